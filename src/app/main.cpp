@@ -1,0 +1,30 @@
+#include <QApplication>
+#include <cstdio>
+
+#include "app/app.h"
+#include "main/Zarvomat.h"
+#include "platform/errors.h"
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Video Converter"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    // What Qt left of the arguments are input files.
+    QStringList files = QApplication::arguments();
+    if (!files.isEmpty())
+        files.removeFirst();
+    try {
+        create_windows(files);
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    zarvoform->show();
+    const int rc = QApplication::exec();
+    destroy_windows();
+    return rc;
+}

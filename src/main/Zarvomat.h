@@ -1,0 +1,87 @@
+#pragma once
+// The main window.
+#include <QMainWindow>
+#include <QStringList>
+
+#include "main/vitem.h"
+#include "ui_Zarvomat.h"
+
+class QMenu;
+class QTimer;
+class QFileDialog;
+class TProcess;
+
+extern VL item_list;
+
+class Tzarvoform : public QMainWindow, public Ui::Tzarvoform {
+    Q_OBJECT
+public:
+    explicit Tzarvoform(const QStringList &arguments = QStringList(), QWidget *parent = nullptr);
+    ~Tzarvoform() override;
+
+    // Target path of a row's file.
+    QString output_name(int row);
+    void load_profile_menu();
+
+    // Jobs and sequencing.
+    void start_job(const QString &command, int row, int file_no, int file_count);
+    void prepare_batch();
+    void start_twopass();
+    void next_job(int index);
+
+    // Command builders; each gives the empty text unless its encoder is checked.
+    QString ffmpeg_command(const QString &input, int index, int pass);
+    QString mencoder_command(const QString &input, int index, int pass);
+    QString theora_command(const QString &input, int index);
+
+    // Components without a window of their own.
+    TProcess *Process1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QFileDialog *OpenDialog1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *Profile_Menu = nullptr;
+    QMenu *MenuItem2 = nullptr;        // "ffmpeg" submenu
+    QMenu *fftheo_submenu = nullptr;   // "ffmpeg2theora" submenu
+    QMenu *mencoder_submenu = nullptr; // "mencoder" submenu
+    QMenu *prio_menu = nullptr;
+
+    // Job state of batch and two-pass sequences.
+    int file_index = 0;
+    int pass_no = 0;
+    bool batch_running = false;
+    bool twopass_running = false;
+    bool batch_twopass_running = false;
+
+public slots:
+    void FormCreate();
+    void FormClose();
+    void FormDropFiles(const QStringList &files);
+    void Open_ButtonClick();
+    void Remove_ButtonClick();
+    void Clear_Files_ButtonClick();
+    void Button2Click();
+    void Save_Profile_ButtonClick();
+    void Profile_MenuPopup();
+    void profile_popc();
+    void profile_popd();
+    void profile_pope();
+    void Normal_menu_itemClick();
+    void play_itemClick();
+    void Clear_buttonClick();
+    void Exit_ButtonClick();
+    void MenuItem4Click();
+    void MenuItem5Click();
+    void MenuItem6Click();
+    void ShowInfoItemClick();
+    void Create_Command_ButtonClick();
+    void Convert_ButtonClick();
+    void Timer1Timer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QStringList arguments_;
+};
+
+extern Tzarvoform *zarvoform;

@@ -1,0 +1,12 @@
+#pragma once
+#include <QWidget>
+
+#include "ui_about.h"
+
+class TAboutDlg : public QWidget, public Ui::TAboutDlg {
+    Q_OBJECT
+public:
+    explicit TAboutDlg(QWidget *parent = nullptr);
+};
+
+extern TAboutDlg *AboutDlg;

@@ -1,0 +1,13 @@
+#include "main/gensettings.h"
+
+TgenSettings *genSettings = nullptr;
+
+TgenSettings::TgenSettings(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    FormCreate();
+}
+
+void TgenSettings::FormCreate()
+{
+}

@@ -1,0 +1,8 @@
+#include "main/helpdlg.h"
+
+THelpForm *HelpForm = nullptr;
+
+THelpForm::THelpForm(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+}

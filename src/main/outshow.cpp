@@ -1,0 +1,13 @@
+#include "main/outshow.h"
+
+TOutput_Form *Output_Form = nullptr;
+
+TOutput_Form::TOutput_Form(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    FormCreate();
+}
+
+void TOutput_Form::FormCreate()
+{
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QWidget>
+
+#include "ui_outshow.h"
+
+class TOutput_Form : public QWidget, public Ui::TOutput_Form {
+    Q_OBJECT
+public:
+    explicit TOutput_Form(QWidget *parent = nullptr);
+
+public slots:
+    void FormCreate();
+};
+
+extern TOutput_Form *Output_Form;

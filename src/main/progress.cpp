@@ -1,0 +1,13 @@
+#include "main/progress.h"
+
+Tprogressform *progressform = nullptr;
+
+Tprogressform::Tprogressform(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    FormCreate();
+}
+
+void Tprogressform::FormCreate()
+{
+}

@@ -1,0 +1,4 @@
+// The theora command line.
+#include "main/Zarvomat.h"
+
+QString Tzarvoform::theora_command(const QString &, int) { return QString(); }

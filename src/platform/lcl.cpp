@@ -1,0 +1,148 @@
+#include "platform/lcl.h"
+#include "platform/errors.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace lcl {
+
+namespace {
+// QAbstractSpinBox keeps its line edit to itself; this opens it up.
+class SpinAccess : public QAbstractSpinBox {
+public:
+    static QLineEdit *edit(const QAbstractSpinBox *spin)
+    {
+        return static_cast<const SpinAccess *>(spin)->lineEdit();
+    }
+};
+} // namespace
+
+void set_checked(QCheckBox *box, bool checked)
+{
+    box->setChecked(checked);
+}
+
+void set_item_index(QComboBox *combo, int index)
+{
+    if (index < -1 || index >= combo->count())
+        return;
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(index);
+}
+
+void spin_clear_text(QAbstractSpinBox *spin)
+{
+    const QSignalBlocker blocker(spin);
+    SpinAccess::edit(spin)->clear();
+}
+
+QString spin_text(const QAbstractSpinBox *spin)
+{
+    return SpinAccess::edit(spin)->text();
+}
+
+void spin_set_value(QSpinBox *spin, int value)
+{
+    spin->setValue(value);
+    // setValue leaves an emptied text alone when the number is unchanged.
+    const QString shown = spin->prefix() + QString::number(spin->value()) + spin->suffix();
+    if (SpinAccess::edit(spin)->text() != shown)
+        SpinAccess::edit(spin)->setText(shown);
+}
+
+int StrToInt(const QString &text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    if (!ok)
+        throw EConvertError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
+    return v;
+}
+
+int StrToIntDef(const QString &text, int def)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    return ok ? v : def;
+}
+
+QString Trim(const QString &text)
+{
+    int b = 0, e = text.size();
+    while (b < e && text.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && text.at(e - 1).unicode() <= 32)
+        --e;
+    return text.mid(b, e - b);
+}
+
+Hooks &hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+void ShowMessage(const QString &text)
+{
+    if (hooks().show_message) {
+        hooks().show_message(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+bool QuestionYesNo(const QString &caption, const QString &text)
+{
+    if (hooks().question_yes_no)
+        return hooks().question_yes_no(caption, text);
+    return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QString InputBox(const QString &caption, const QString &prompt, const QString &def)
+{
+    if (hooks().input_box)
+        return hooks().input_box(caption, prompt, def);
+    bool ok = false;
+    const QString s = QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, def, &ok);
+    return ok ? s : def;
+}
+
+void show_error_box(const QString &message)
+{
+    bool go_on;
+    if (hooks().error_box) {
+        go_on = hooks().error_box(message);
+    } else {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        go_on = box.exec() != QMessageBox::Cancel;
+    }
+    if (!go_on)
+        QCoreApplication::exit(1);
+}
+
+bool guard(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const Exception &e) {
+        show_error_box(e.message());
+    } catch (const std::exception &e) {
+        show_error_box(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+} // namespace lcl

@@ -1,0 +1,82 @@
+#pragma once
+// The process facility: child processes from a command line cut into words
+// without a shell, with piped output, a priority class, a non-blocking
+// running test and termination. Built on POSIX.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <sys/types.h>
+
+enum TProcessOption {
+    poUsePipes = 1,       // child's stdin/stdout/stderr are pipes
+    poStderrToOutPut = 2, // stderr joins stdout, one stream in written order
+    poNoConsole = 4,      // no console (nothing to do while pipes are in use)
+    poWaitOnExit = 8,     // Execute returns only after the child has ended
+};
+using TProcessOptions = int;
+
+enum TProcessPriority { ppIdle, ppNormal, ppHigh, ppRealTime };
+
+// Cuts a command line into words: separators blank, LF and backspace; quoted
+// stretches; a word whose first and last characters are the same quote loses
+// those two; empty words are dropped.
+QStringList split_command_line(const QString &command_line);
+
+// The program a first word names: the word itself when such a file or
+// directory exists, else the first PATH entry holding it; empty when none.
+QString find_program(const QString &name);
+
+class TProcess {
+public:
+    TProcess();
+    // Closes the pipes; a child that still runs is left alone.
+    ~TProcess();
+    TProcess(const TProcess &) = delete;
+    TProcess &operator=(const TProcess &) = delete;
+
+    QString CommandLine;
+    TProcessOptions Options = 0;
+    TProcessPriority Priority = ppNormal;
+
+    // Starts the child. Raises EProcess: "Executable not found: "%s"",
+    // "Cannot execute empty command-line", "Failed to create pipes",
+    // "Failed to Fork process". A previous child's pipes are closed first.
+    void Execute();
+
+    // Non-blocking; true from a successful start until the child has ended.
+    // The first test after the end reaps the child.
+    bool Running();
+
+    // Bytes that can be read from the output now without waiting (0 when it
+    // cannot be told). Includes output kept while waiting on exit.
+    int NumBytesAvailable();
+    // Reads up to max bytes without waiting beyond what is available.
+    QByteArray Read(int max);
+    // Reads up to max bytes, waiting until some output comes or the pipe has
+    // ended; an empty result means the end (or a failed read).
+    QByteArray ReadBlocking(int max);
+
+    // Termination signal, then a kill signal if the child still runs.
+    void Terminate();
+    // Waits until the child has ended (output keeps being collected).
+    void WaitOnExit();
+
+    pid_t ProcessID() const { return pid_; }
+    // The priority class applied to the last child (for checks).
+    TProcessPriority StartedPriority() const { return started_priority_; }
+
+private:
+    void close_pipes();
+    void drain_into_buffer(bool block);
+
+    pid_t pid_ = -1;
+    bool running_ = false;
+    int out_fd_ = -1;
+    QByteArray kept_; // output read while waiting on exit
+    TProcessPriority started_priority_ = ppNormal;
+};
+
+// Quotes a path so that split_command_line gives it back as exactly one
+// word: between double quotes when that works (ordinary names), else single
+// quotes. Raises Exception naming the path when no quoting survives.
+QString quote_path(const QString &path);

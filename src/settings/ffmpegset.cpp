@@ -1,0 +1,13 @@
+#include "settings/ffmpegset.h"
+
+Tffmpegform *ffmpegform = nullptr;
+
+Tffmpegform::Tffmpegform(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    FormCreate();
+}
+
+void Tffmpegform::FormCreate()
+{
+}

@@ -1,0 +1,8 @@
+#include "settings/fftheset.h"
+
+Tfftheset *fftheset = nullptr;
+
+Tfftheset::Tfftheset(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Shared test scaffolding: a private HOME and temporary directory, the
+// fixtures directory on PATH, recorded message boxes, clips made with ffmpeg.
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace testutil {
+
+// Points HOME, TEMP and TMP at fresh directories and puts the fixtures
+// directory (fake ps, fake ffmpeg2theora) first on PATH. Call before the
+// windows are created.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    QString home() const { return home_.path(); }
+    QString temp() const { return temp_.path(); }
+    QString work() const { return work_.path(); } // for clips and targets
+    QString confpath() const { return home() + QStringLiteral("/.zarvoconf"); }
+
+private:
+    QTemporaryDir home_, temp_, work_;
+    QByteArray old_path_;
+};
+
+// Records what the program shows in its modal boxes; answers questions and
+// input boxes from queues (No and Cancel when empty).
+class Boxes {
+public:
+    Boxes();
+    ~Boxes();
+    QStringList messages;      // ShowMessage texts
+    QStringList errors;        // standard error box texts
+    QStringList questions;     // caption + "|" + text
+    QList<bool> answers;       // answers for questions, in order
+    QStringList inputs;        // answers for input boxes, in order
+    QStringList open_files;    // files the open-file dialog yields next
+    void clear();
+};
+
+// Makes a clip with ffmpeg's lavfi sources. video/audio select the streams;
+// extra goes before the output (codec options). Returns true on success.
+bool make_clip(const QString &path, double seconds, bool video = true, bool audio = true,
+               const QStringList &extra = {});
+
+// Runs a program and returns its joined stdout+stderr.
+QString run_output(const QString &program, const QStringList &args, int timeout_ms = 60000);
+
+// Reads/writes a whole file.
+QByteArray read_file(const QString &path);
+void write_file(const QString &path, const QByteArray &data);
+
+// Processes events until pred() holds or the timeout passes.
+bool wait_until(const std::function<bool()> &pred, int timeout_ms = 30000);
+
+} // namespace testutil
