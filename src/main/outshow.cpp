@@ -11,3 +11,5 @@ TOutput_Form::TOutput_Form(QWidget *parent) : QWidget(parent)
 void TOutput_Form::FormCreate()
 {
 }
+
+void TOutput_Form::init_all(const QString &) {}

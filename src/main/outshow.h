@@ -7,6 +7,8 @@ class TOutput_Form : public QWidget, public Ui::TOutput_Form {
     Q_OBJECT
 public:
     explicit TOutput_Form(QWidget *parent = nullptr);
+    // Appends the text to the memo, without a line break.
+    void init_all(const QString &text);
 
 public slots:
     void FormCreate();

@@ -11,3 +11,5 @@ Tprogressform::Tprogressform(QWidget *parent) : QWidget(parent)
 void Tprogressform::FormCreate()
 {
 }
+
+void Tprogressform::init_all(int, TProcess *, const QString &, int, int, bool *, bool *, bool *, const QString &) {}

@@ -11,3 +11,8 @@ TProfileForm::TProfileForm(QWidget *parent) : QWidget(parent)
 void TProfileForm::FormCreate()
 {
 }
+
+void TProfileForm::init_all(QComboBox *, QPlainTextEdit *, QRadioButton *, QRadioButton *, QRadioButton *) {}
+void TProfileForm::load_profile(const QString &) {}
+void TProfileForm::load_theo_profile(const QString &) {}
+void TProfileForm::load_menc_profile(const QString &) {}

@@ -11,3 +11,6 @@ Tffmpegform::Tffmpegform(QWidget *parent) : QWidget(parent)
 void Tffmpegform::FormCreate()
 {
 }
+
+void Tffmpegform::SetExtension(const QString &) {}
+void Tffmpegform::Profile_ButtonClick() {}

@@ -7,6 +7,11 @@ class Tfftheset : public QWidget, public Ui::Tfftheset {
     Q_OBJECT
 public:
     explicit Tfftheset(QWidget *parent = nullptr);
+    void SetExtension(const QString &ext);
+    void write_profile(const QString &name);
+
+public slots:
+    void save_proBtnClick();
 };
 
 extern Tfftheset *fftheset;
