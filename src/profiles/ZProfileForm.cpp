@@ -14,5 +14,3 @@ void TProfileForm::FormCreate()
 
 void TProfileForm::init_all(QComboBox *, QPlainTextEdit *, QRadioButton *, QRadioButton *, QRadioButton *) {}
 void TProfileForm::load_profile(const QString &) {}
-void TProfileForm::load_theo_profile(const QString &) {}
-void TProfileForm::load_menc_profile(const QString &) {}

@@ -13,4 +13,3 @@ void Tffmpegform::FormCreate()
 }
 
 void Tffmpegform::SetExtension(const QString &) {}
-void Tffmpegform::Profile_ButtonClick() {}

@@ -8,5 +8,3 @@ Tfftheset::Tfftheset(QWidget *parent) : QWidget(parent)
 }
 
 void Tfftheset::SetExtension(const QString &) {}
-void Tfftheset::write_profile(const QString &) {}
-void Tfftheset::save_proBtnClick() {}

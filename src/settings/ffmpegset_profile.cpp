@@ -1,0 +1,4 @@
+// Saving the ffmpeg settings as a named profile.
+#include "settings/ffmpegset.h"
+
+void Tffmpegform::Profile_ButtonClick() {}

@@ -1,0 +1,5 @@
+// Saving the ffmpeg2theora settings as a named profile.
+#include "settings/fftheset.h"
+
+void Tfftheset::write_profile(const QString &) {}
+void Tfftheset::save_proBtnClick() {}

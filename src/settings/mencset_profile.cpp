@@ -1,0 +1,5 @@
+// Saving the mencoder settings as a named profile.
+#include "settings/mencset.h"
+
+void Tmencset::write_profile(const QString &) {}
+void Tmencset::save_pro_btnClick() {}
