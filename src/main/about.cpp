@@ -1,12 +1,14 @@
 #include "main/about.h"
 
 #include <QFile>
+#include <QStyle>
 
 TAboutDlg *AboutDlg = nullptr;
 
 TAboutDlg::TAboutDlg(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setupUi(this);
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MediaPlay).pixmap(48, 48));
     // The system keeps the licence text; the program carries no copy of it.
     QFile gpl(QStringLiteral("/usr/share/common-licenses/GPL-3"));
     if (gpl.open(QIODevice::ReadOnly | QIODevice::Text))
