@@ -77,11 +77,26 @@ public slots:
     void Convert_ButtonClick();
     void Timer1Timer();
 
+    // Row number that stands for the file of a running two-pass encoding,
+    // held apart from the list so that editing the list cannot change it.
+    static constexpr int kTwopassRow = -2;
+    // The item of a row (or of kTwopassRow); nullptr when there is none.
+    const vitem *row_item(int row) const;
+    // Index of the first selected row, -1 when none is selected.
+    int selected_row() const;
+    // Two passes: ffmpeg or mencoder checked with its dialog's two-pass box on.
+    bool twopass_chosen() const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QString build_command(const QString &input, int row, int pass);
+    bool sequence_may_step();
+    void skip_line(const QString &target);
+
     QStringList arguments_;
+    vitem twopass_item{QString()};
 };
 
 extern Tzarvoform *zarvoform;

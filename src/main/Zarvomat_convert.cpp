@@ -1,9 +1,321 @@
 // Create Command, Convert and the batch and two-pass sequencer.
 #include "main/Zarvomat.h"
 
-void Tzarvoform::Create_Command_ButtonClick() {}
-void Tzarvoform::Convert_ButtonClick() {}
-void Tzarvoform::prepare_batch() {}
-void Tzarvoform::start_twopass() {}
-void Tzarvoform::Timer1Timer() {}
-void Tzarvoform::next_job(int) {}
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+#include "main/globals.h"
+#include "main/progress.h"
+#include "platform/lcl.h"
+#include "platform/process.h"
+#include "settings/ffmpegset.h"
+#include "settings/mencset.h"
+
+namespace {
+
+const QString kCaptureRefusal = QStringLiteral(
+    "\"2 Pass Encoding\" and \"Batch Conversion\" cannot be used with ivtv-Device as input");
+
+bool target_exists(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
+
+void delete_if_exists(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        QFile::remove(path); // a failed deletion is not reported
+}
+
+} // namespace
+
+const vitem *Tzarvoform::row_item(int row) const
+{
+    if (row == kTwopassRow)
+        return &twopass_item;
+    return row >= 0 && row < item_list.size() ? item_list.at(row) : nullptr;
+}
+
+int Tzarvoform::selected_row() const
+{
+    const QList<QTreeWidgetItem *> sel = ListView1->selectedItems();
+    if (sel.isEmpty())
+        return -1;
+    int best = -1;
+    for (QTreeWidgetItem *it : sel) {
+        const int i = ListView1->indexOfTopLevelItem(it);
+        if (i >= 0 && (best < 0 || i < best))
+            best = i;
+    }
+    return best;
+}
+
+bool Tzarvoform::twopass_chosen() const
+{
+    return (ffmpegrad->isChecked() && ffmpegform->twopass_check->isChecked())
+        || (mencoderrad->isChecked() && mencset->twopass_check->isChecked());
+}
+
+void Tzarvoform::Create_Command_ButtonClick()
+{
+    lcl::guard([this] {
+        const bool capture = ivtv_check->isChecked();
+        if (item_list.isEmpty() && !capture) {
+            lcl::ShowMessage(QStringLiteral("No Input Files given !"));
+            return;
+        }
+        if (lcl::Trim(DirectoryEdit1->text()).isEmpty()) {
+            lcl::ShowMessage(QStringLiteral("No output directory given !"));
+            return;
+        }
+        const int row = selected_row();
+        if (row < 0 && !batch_check->isChecked() && !capture) {
+            lcl::ShowMessage(QStringLiteral("Please select an input file !"));
+            return;
+        }
+        const bool twopass = twopass_chosen();
+        if (capture && (batch_check->isChecked() || twopass)) {
+            lcl::ShowMessage(kCaptureRefusal);
+            return;
+        }
+        if (batch_check->isChecked()) {
+            Command_Memo->setPlainText(
+                QStringLiteral("Press %1convert%1 to start batch conversion").arg(QLatin1Char('"')));
+            return;
+        }
+        const QString path = row >= 0 ? item_list.at(row)->path : QString();
+        QString text;
+        if (ffmpegrad->isChecked()) {
+            if (twopass)
+                text = ffmpeg_command(path, row, 1) + QLatin1Char('\n') + ffmpeg_command(path, row, 2);
+            else if (capture)
+                text = ffmpeg_command(QStringLiteral("ivtv"), 0, 0);
+            else
+                text = ffmpeg_command(path, row, 0);
+        } else if (mencoderrad->isChecked()) {
+            if (twopass)
+                text = mencoder_command(path, row, 1) + QLatin1Char('\n')
+                    + mencoder_command(path, row, 2);
+            else if (capture)
+                text = mencoder_command(QStringLiteral("ivtv"), 0, 0);
+            else
+                text = mencoder_command(path, row, 0);
+        } else if (fftherad->isChecked()) {
+            text = capture ? theora_command(QStringLiteral("ivtv"), 0) : theora_command(path, row);
+        }
+        // Built in full first, so a failing builder leaves the old text.
+        Command_Memo->setPlainText(text);
+    });
+}
+
+void Tzarvoform::Convert_ButtonClick()
+{
+    lcl::guard([this] {
+        if (Process1->Running())
+            return;
+        const bool capture = ivtv_check->isChecked();
+        const bool batch = batch_check->isChecked();
+        if (item_list.isEmpty() && !capture) {
+            lcl::ShowMessage(QStringLiteral("No Input Files given !"));
+            return;
+        }
+        if (lcl::Trim(DirectoryEdit1->text()).isEmpty()) {
+            lcl::ShowMessage(QStringLiteral("No output directory given !"));
+            return;
+        }
+        if (!batch) {
+            QString program;
+            if (ffmpegrad->isChecked())
+                program = QStringLiteral("ffmpeg");
+            else if (mencoderrad->isChecked())
+                program = QStringLiteral("mencoder");
+            else if (fftherad->isChecked())
+                program = QStringLiteral("ffmpeg2theora");
+            if (!contains_text(program, Command_Memo->toPlainText())) {
+                lcl::ShowMessage(QStringLiteral("No valid command !"));
+                Command_Memo->setPlainText(
+                    QStringLiteral("Create a command first or choose batch conversion"));
+                return;
+            }
+        }
+        const bool twopass = twopass_chosen();
+        if (capture && (batch || twopass)) {
+            lcl::ShowMessage(kCaptureRefusal);
+            return;
+        }
+        if (batch) {
+            prepare_batch();
+            return;
+        }
+        const int row = selected_row();
+        if (!capture && row < 0) {
+            lcl::ShowMessage(QStringLiteral("Please select an input file !"));
+            return;
+        }
+        progressform->Memo1->clear();
+        const QString target = capture
+            ? DirectoryEdit1->text() + QStringLiteral("/record") + ExtCombo->currentText()
+            : output_name(row);
+        if (target_exists(target)) {
+            if (!lcl::QuestionYesNo(QStringLiteral("Target exists !"),
+                                    QStringLiteral("The Target File already exists. Overwrite ?")))
+                return;
+            QFile::remove(target);
+        }
+        if (twopass) {
+            start_twopass();
+            return;
+        }
+        start_job(Command_Memo->toPlainText(), capture ? 0 : row, 1, 1);
+    });
+}
+
+void Tzarvoform::prepare_batch()
+{
+    progressform->Memo1->clear();
+    file_index = 1;
+    if (twopass_chosen()) {
+        pass_no = 1;
+        batch_twopass_running = true;
+    } else {
+        batch_running = true;
+    }
+}
+
+void Tzarvoform::start_twopass()
+{
+    delete_if_exists(tempdir + QStringLiteral("zarvopasslog.log-0.log"));
+    delete_if_exists(tempdir + QStringLiteral("zarvopasslog.log"));
+    // Both passes work on this file, whatever happens to the list meanwhile.
+    const int row = selected_row();
+    twopass_item = row >= 0 ? *item_list.at(row) : vitem(QString());
+    pass_no = 1;
+    twopass_running = true;
+}
+
+void Tzarvoform::Timer1Timer()
+{
+    lcl::guard([this] {
+        const bool running = Process1->Running();
+        Convert_Button->setEnabled(!running);
+        progressform->close_button->setEnabled(!running);
+        progressform->out_button->setEnabled(!running);
+        RadioGroup1->setEnabled(!running);
+        CheckGroup1->setEnabled(!running);
+        progressform->stop_button->setEnabled(running);
+
+        if (ivtv_check->isChecked())
+            return;
+        if (item_list.size() >= file_index && batch_running)
+            next_job(file_index);
+        if (item_list.size() < file_index)
+            batch_running = false;
+        if (pass_no <= 2 && twopass_running)
+            next_job(file_index);
+        if (pass_no > 2)
+            twopass_running = false;
+        if (item_list.size() >= file_index && batch_twopass_running)
+            next_job(file_index);
+    });
+}
+
+QString Tzarvoform::build_command(const QString &input, int row, int pass)
+{
+    if (ffmpegrad->isChecked())
+        return ffmpeg_command(input, row, pass);
+    if (mencoderrad->isChecked())
+        return mencoder_command(input, row, pass);
+    if (fftherad->isChecked())
+        return theora_command(input, row);
+    return QString();
+}
+
+bool Tzarvoform::sequence_may_step()
+{
+    // The previous job of the sequence has been reported once the progress
+    // window's poller is off again.
+    return !Process1->Running() && !progressform->IdleTimer1->isActive();
+}
+
+void Tzarvoform::skip_line(const QString &target)
+{
+    const QString line =
+        QStringLiteral("Skipping file ") + target + QStringLiteral(" because the target exists");
+    progressform->Memo1->appendPlainText(line);
+    Command_Memo->appendPlainText(line);
+}
+
+void Tzarvoform::next_job(int index)
+{
+    Q_UNUSED(index);
+    // A failure while building or starting a step ends that sequence, as
+    // Stop would; the error box shows it.
+    if (batch_running && sequence_may_step()) {
+        QThread::msleep(500);
+        if (!lcl::guard([this] {
+                const int row = file_index - 1;
+                const QString t = output_name(row);
+                if (target_exists(t)) {
+                    skip_line(t);
+                    ++file_index;
+                    return;
+                }
+                const QString command = build_command(item_list.at(row)->path, row, 0);
+                const int no = file_index;
+                ++file_index;
+                start_job(command, row, no, item_list.size());
+            }))
+            batch_running = false;
+    }
+    if (twopass_running && sequence_may_step()) {
+        QThread::msleep(500);
+        if (!lcl::guard([this] {
+                const int pass = pass_no;
+                ++pass_no;
+                if (pass == 1) {
+                    const QString command = build_command(twopass_item.path, kTwopassRow, 1);
+                    start_job(command, kTwopassRow, 1, 1);
+                    progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
+                } else if (pass == 2) {
+                    delete_if_exists(output_name(kTwopassRow));
+                    const QString command = build_command(twopass_item.path, kTwopassRow, 2);
+                    start_job(command, kTwopassRow, 1, 1);
+                    progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
+                }
+            }))
+            twopass_running = false;
+    }
+    if (batch_twopass_running && sequence_may_step()) {
+        QThread::msleep(500);
+        if (!lcl::guard([this] {
+                const int row = file_index - 1;
+                if (pass_no == 1) {
+                    const QString t = output_name(row);
+                    if (target_exists(t)) {
+                        skip_line(t);
+                        ++file_index;
+                    } else {
+                        const QString command = build_command(item_list.at(row)->path, row, 1);
+                        Command_Memo->appendPlainText(command);
+                        pass_no = 2;
+                        start_job(command, row, file_index, item_list.size());
+                        progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
+                    }
+                } else {
+                    delete_if_exists(output_name(row));
+                    const QString command = build_command(item_list.at(row)->path, row, 2);
+                    Command_Memo->appendPlainText(command);
+                    pass_no = 1;
+                    const int no = file_index;
+                    ++file_index;
+                    start_job(command, row, no, item_list.size());
+                    progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
+                }
+                if (item_list.size() < file_index)
+                    batch_twopass_running = false;
+            }))
+            batch_twopass_running = false;
+    }
+}
