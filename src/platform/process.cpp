@@ -1,18 +1,361 @@
 #include "platform/process.h"
 #include "platform/errors.h"
 
-QStringList split_command_line(const QString &) { return {}; }
-QString find_program(const QString &) { return {}; }
-QString quote_path(const QString &path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool is_separator(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\b');
+}
+
+bool is_quote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+void close_fd(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// Keeps a new descriptor clear of 0..2 so that the child's dup2 onto its
+// standard descriptors never meets one of its own sources.
+int above_std(int fd)
+{
+    if (fd < 0 || fd > 2)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    return moved;
+}
+
+int nice_value(TProcessPriority p)
+{
+    switch (p) {
+    case ppIdle:
+        return 19;
+    case ppHigh:
+        return -10;
+    case ppRealTime:
+        return -20;
+    case ppNormal:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+QStringList split_command_line(const QString &command_line)
+{
+    QStringList words;
+    const int n = command_line.size();
+    int i = 0;
+    while (i < n) {
+        while (i < n && is_separator(command_line.at(i)))
+            ++i;
+        if (i >= n)
+            break;
+        QString word;
+        QChar open; // the quote of the stretch we are in, null outside
+        for (; i < n; ++i) {
+            const QChar c = command_line.at(i);
+            if (open.isNull()) {
+                if (is_separator(c))
+                    break;
+                if (is_quote(c))
+                    open = c;
+            } else if (c == open) {
+                open = QChar();
+            }
+            word += c;
+        }
+        if (word.size() >= 2 && is_quote(word.front()) && word.back() == word.front())
+            word = word.mid(1, word.size() - 2);
+        if (!word.isEmpty())
+            words << word;
+    }
+    return words;
+}
+
+QString find_program(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    if (QFileInfo::exists(name))
+        return name;
+    const QStringList entries =
+        qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (QString candidate : entries) {
+        if (!candidate.endsWith(QLatin1Char('/')))
+            candidate += QLatin1Char('/');
+        candidate += name;
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+QString quote_path(const QString &path)
+{
+    // An empty name cannot become an argument at all; keep the plain form.
+    if (path.isEmpty())
+        return QStringLiteral("\"\"");
+    // The quoted word must also end outside any stretch, or it would swallow
+    // whatever follows it on the command line.
+    const QStringList expected{QStringLiteral("x"), path, QStringLiteral("x")};
+    for (const QChar q : {QLatin1Char('"'), QLatin1Char('\'')}) {
+        const QString quoted = q + path + q;
+        if (split_command_line(QStringLiteral("x ") + quoted + QStringLiteral(" x")) == expected)
+            return quoted;
+    }
+    throw Exception(QStringLiteral("Cannot pass the file name \"%1\" to a program: it holds "
+                                   "characters that cannot be quoted")
+                        .arg(path));
+}
 
 TProcess::TProcess() = default;
-TProcess::~TProcess() {}
-void TProcess::Execute() { throw EProcess(QStringLiteral("not built yet")); }
-bool TProcess::Running() { return false; }
-int TProcess::NumBytesAvailable() { return 0; }
-QByteArray TProcess::Read(int) { return {}; }
-QByteArray TProcess::ReadBlocking(int) { return {}; }
-void TProcess::Terminate() {}
-void TProcess::WaitOnExit() {}
-void TProcess::close_pipes() {}
-void TProcess::drain_into_buffer(bool) {}
+
+TProcess::~TProcess()
+{
+    close_pipes();
+}
+
+void TProcess::close_pipes()
+{
+    close_fd(out_fd_);
+    out_eof_ = false;
+}
+
+void TProcess::Execute()
+{
+    close_pipes();
+    kept_.clear();
+
+    const QStringList words = split_command_line(CommandLine);
+    if (words.isEmpty())
+        throw EProcess(QStringLiteral("Cannot execute empty command-line"));
+    const QString program = find_program(words.first());
+    if (program.isEmpty())
+        throw EProcess(QStringLiteral("Executable not found: \"%1\"").arg(words.first()));
+
+    // Everything the child needs is prepared here: after fork it may only
+    // make plain system calls.
+    const QByteArray path = QFile::encodeName(program);
+    std::vector<QByteArray> args;
+    args.reserve(words.size());
+    for (const QString &w : words)
+        args.push_back(QFile::encodeName(w));
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const bool use_pipes = Options & poUsePipes;
+    const bool joined = Options & poStderrToOutPut;
+    const int nice = nice_value(Priority);
+    const bool set_nice = Priority != ppNormal;
+    struct rlimit lim {};
+    const int max_fd =
+        ::getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY
+            ? static_cast<int>(qMin<rlim_t>(lim.rlim_cur, 65536))
+            : 65536;
+
+    // The child's input is the null device, so a question on standard input
+    // (ffmpeg's "Overwrite? [y/N]") reads end of input instead of waiting.
+    // Standard error that nobody reads goes there too, so it cannot stall.
+    int null_in = above_std(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    int null_out = above_std(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    int out[2] = {-1, -1};
+    bool ok = null_in >= 0 && null_out >= 0;
+    if (ok && use_pipes) {
+        ok = ::pipe2(out, O_CLOEXEC) == 0;
+        out[0] = above_std(out[0]);
+        out[1] = above_std(out[1]);
+        ok = ok && out[0] >= 0 && out[1] >= 0;
+    }
+    if (!ok) {
+        close_fd(null_in);
+        close_fd(null_out);
+        close_fd(out[0]);
+        close_fd(out[1]);
+        throw EProcess(QStringLiteral("Failed to create pipes"));
+    }
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int child_out = use_pipes ? out[1] : null_out;
+        const int child_err = use_pipes && joined ? out[1] : null_out;
+        if (::dup2(null_in, 0) < 0 || ::dup2(child_out, 1) < 0 || ::dup2(child_err, 2) < 0)
+            ::_exit(127);
+        // Only the three standard descriptors go to the program.
+        if (::close_range(3, ~0U, 0) != 0)
+            for (int fd = 3; fd < max_fd; ++fd)
+                ::close(fd);
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        ::sigaction(SIGPIPE, &dfl, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (set_nice)
+            ::setpriority(PRIO_PROCESS, 0, nice); // a refused raise is no error
+        ::execv(path.constData(), argv.data());
+        ::_exit(127);
+    }
+    close_fd(null_in);
+    close_fd(null_out);
+    close_fd(out[1]);
+    if (pid < 0) {
+        close_fd(out[0]);
+        throw EProcess(QStringLiteral("Failed to Fork process"));
+    }
+
+    pid_ = pid;
+    running_ = true;
+    started_priority_ = Priority;
+    out_fd_ = out[0];
+    if (out_fd_ >= 0)
+        ::fcntl(out_fd_, F_SETFL, ::fcntl(out_fd_, F_GETFL) | O_NONBLOCK);
+
+    if (Options & poWaitOnExit)
+        WaitOnExit();
+}
+
+void TProcess::reap(bool block)
+{
+    if (!running_)
+        return;
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == pid_ || (r < 0 && errno == ECHILD))
+        running_ = false;
+}
+
+bool TProcess::Running()
+{
+    reap(false);
+    return running_;
+}
+
+// Moves what the pipe holds now into kept_; notes the end of the pipe.
+void TProcess::drain_into_buffer()
+{
+    if (out_fd_ < 0 || out_eof_)
+        return;
+    char buf[65536];
+    for (;;) {
+        const ssize_t k = ::read(out_fd_, buf, sizeof buf);
+        if (k > 0) {
+            kept_.append(buf, static_cast<int>(k));
+        } else if (k == 0) {
+            out_eof_ = true;
+            return;
+        } else if (errno != EINTR) {
+            return;
+        }
+    }
+}
+
+void TProcess::WaitOnExit()
+{
+    while (running_) {
+        if (out_fd_ >= 0 && !out_eof_) {
+            // Keep reading so a long output never fills the pipe.
+            pollfd p{out_fd_, POLLIN, 0};
+            ::poll(&p, 1, 50);
+            drain_into_buffer();
+            reap(false);
+        } else {
+            reap(true);
+        }
+    }
+    // The child is gone; what it wrote is in the pipe now. A grandchild may
+    // still hold the pipe open, so take what is there and do not wait for
+    // its end.
+    drain_into_buffer();
+}
+
+int TProcess::NumBytesAvailable()
+{
+    int avail = 0;
+    if (out_fd_ < 0 || out_eof_ || ::ioctl(out_fd_, FIONREAD, &avail) != 0 || avail < 0)
+        avail = 0;
+    const qint64 total = qint64(kept_.size()) + avail;
+    return static_cast<int>(qMin<qint64>(total, INT_MAX));
+}
+
+QByteArray TProcess::Read(int max)
+{
+    QByteArray result;
+    if (max <= 0)
+        return result;
+    if (!kept_.isEmpty()) {
+        result = kept_.left(max);
+        kept_.remove(0, result.size());
+        if (result.size() == max)
+            return result;
+    }
+    if (out_fd_ < 0 || out_eof_)
+        return result;
+    QByteArray buf(max - result.size(), Qt::Uninitialized);
+    ssize_t k;
+    do {
+        k = ::read(out_fd_, buf.data(), buf.size());
+    } while (k < 0 && errno == EINTR);
+    if (k > 0)
+        result.append(buf.constData(), static_cast<int>(k));
+    else if (k == 0)
+        out_eof_ = true;
+    return result;
+}
+
+QByteArray TProcess::ReadBlocking(int max)
+{
+    if (!kept_.isEmpty() || out_fd_ < 0 || out_eof_ || max <= 0)
+        return Read(max);
+    for (;;) {
+        pollfd p{out_fd_, POLLIN, 0};
+        const int r = ::poll(&p, 1, 100);
+        if (r > 0)
+            return Read(max); // data, or the end of the pipe
+        if (r < 0 && errno != EINTR)
+            return {};
+        if (r == 0 && !Running())
+            // Ended without closing the pipe's last writer (a grandchild
+            // holds it): take what came and stop waiting.
+            return Read(max);
+    }
+}
+
+void TProcess::Terminate()
+{
+    if (!Running())
+        return;
+    ::kill(pid_, SIGTERM);
+    // A moment to end on its own (ffmpeg closes its file on SIGTERM).
+    for (int i = 0; i < 20 && Running(); ++i)
+        ::usleep(10000);
+    if (running_) {
+        ::kill(pid_, SIGKILL);
+        reap(true);
+    }
+}

@@ -52,11 +52,13 @@ public:
     int NumBytesAvailable();
     // Reads up to max bytes without waiting beyond what is available.
     QByteArray Read(int max);
-    // Reads up to max bytes, waiting until some output comes or the pipe has
-    // ended; an empty result means the end (or a failed read).
+    // Reads up to max bytes, waiting until some output comes, the pipe has
+    // ended or the child has ended; an empty result means the end (or a
+    // failed read).
     QByteArray ReadBlocking(int max);
 
-    // Termination signal, then a kill signal if the child still runs.
+    // Termination signal, then a kill signal if the child has not ended
+    // within a moment; the child is reaped. Its output stays readable.
     void Terminate();
     // Waits until the child has ended (output keeps being collected).
     void WaitOnExit();
@@ -67,16 +69,20 @@ public:
 
 private:
     void close_pipes();
-    void drain_into_buffer(bool block);
+    void drain_into_buffer();
+    void reap(bool block);
 
     pid_t pid_ = -1;
     bool running_ = false;
     int out_fd_ = -1;
+    bool out_eof_ = false;
     QByteArray kept_; // output read while waiting on exit
     TProcessPriority started_priority_ = ppNormal;
 };
 
 // Quotes a path so that split_command_line gives it back as exactly one
 // word: between double quotes when that works (ordinary names), else single
-// quotes. Raises Exception naming the path when no quoting survives.
+// quotes. Raises Exception naming the path when no quoting survives. The
+// result must be followed by a separator (or the end) on the command line.
+// The empty path gives "" (which yields no argument).
 QString quote_path(const QString &path);

@@ -1,0 +1,508 @@
+// The process facility: cutting command lines, finding programs, running
+// children with pipes, priorities and termination, and quoting paths.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/errors.h"
+#include "platform/process.h"
+#include "support/testutil.h"
+
+namespace {
+
+// Restores an environment variable and the working directory on leaving.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char *name)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)),
+          cwd_(QDir::currentPath())
+    {
+    }
+    ~EnvGuard()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+        QDir::setCurrent(cwd_);
+    }
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray old_;
+    QString cwd_;
+};
+
+void make_executable(const QString &path, const QByteArray &content, bool exec = true)
+{
+    testutil::write_file(path, content);
+    ::chmod(QFile::encodeName(path).constData(), exec ? 0755 : 0644);
+}
+
+// Runs a command to its end with the given options and returns its output.
+QByteArray run_waiting(const QString &command, int options)
+{
+    TProcess p;
+    p.CommandLine = command;
+    p.Options = options | poWaitOnExit;
+    p.Execute();
+    QByteArray out;
+    while (p.NumBytesAvailable() > 0)
+        out += p.Read(p.NumBytesAvailable());
+    return out;
+}
+
+// Polls a started child like the progress window does, with a deadline.
+bool collect_until_end(TProcess &p, QByteArray &out, int timeout_ms = 30000)
+{
+    QDeadlineTimer deadline(timeout_ms);
+    for (;;) {
+        const bool running = p.Running();
+        while (p.NumBytesAvailable() > 0)
+            out += p.Read(p.NumBytesAvailable());
+        if (!running)
+            return true;
+        if (deadline.hasExpired()) {
+            p.Terminate();
+            return false;
+        }
+        QThread::msleep(5);
+    }
+}
+
+QString message_of(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Exception &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+} // namespace
+
+class ProcessTest : public QObject {
+    Q_OBJECT
+private slots:
+    void splitting_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("words");
+        auto row = [](const char *name, const QString &line, const QStringList &words) {
+            QTest::newRow(name) << line << words;
+        };
+        row("quoted paths",
+            QStringLiteral("ffmpeg -i '/home/user/My Clip.avi' -y '/home/user/out/My Clip.mpg'"),
+            {"ffmpeg", "-i", "/home/user/My Clip.avi", "-y", "/home/user/out/My Clip.mpg"});
+        row("quotes inside a word stay", QStringLiteral("ffmpeg2theora -o'my file.ogg'"),
+            {"ffmpeg2theora", "-o'my file.ogg'"});
+        row("quoted program", QStringLiteral("'/opt/my tools/enc' -v"), {"/opt/my tools/enc", "-v"});
+        row("stretch inside a word", QStringLiteral("enc a'b c'"), {"enc", "a'b c'"});
+        row("two quotes only give nothing", QStringLiteral("enc \"\" '' x"), {"enc", "x"});
+        row("other quote ordinary inside", QStringLiteral("enc 'say \"hi\" now'"),
+            {"enc", "say \"hi\" now"});
+        row("single inside double", QStringLiteral("enc \"it's\""), {"enc", "it's"});
+        row("lone quote of the other kind", QStringLiteral("enc \"'\" '\"'"), {"enc", "'", "\""});
+        row("tab and CR are ordinary", QStringLiteral("enc a\tb c\rd"), {"enc", "a\tb", "c\rd"});
+        row("blank, LF and backspace separate", QStringLiteral("  enc\b-x\n\n-y  \b"),
+            {"enc", "-x", "-y"});
+        row("several lines are one text", QStringLiteral("enc -a\r\nenc2 -b\n"),
+            {"enc", "-a\r", "enc2", "-b"});
+        row("separators inside a stretch", QStringLiteral("enc \"a b\nc\bd\""), {"enc", "a b\nc\bd"});
+        row("unclosed stretch runs to the end", QStringLiteral("enc \"a b -y"), {"enc", "\"a b -y"});
+        row("unclosed, same quote at both ends", QStringLiteral("enc 'a b'c'"), {"enc", "a b'c"});
+        row("inner quotes of a stripped word stay", QStringLiteral("enc \"a\"b\"c\""),
+            {"enc", "a\"b\"c"});
+        row("adjacent stretches", QStringLiteral("enc \"a\"\"b\""), {"enc", "a\"\"b"});
+        row("mixed ends keep both", QStringLiteral("enc 'a\""), {"enc", "'a\""});
+        row("a lone quote at the end stays", QStringLiteral("enc \""), {"enc", "\""});
+        row("empty", QString(), {});
+        row("separators only", QStringLiteral(" \n\b "), {});
+        row("empty words only", QStringLiteral("\"\" ''"), {});
+        row("nothing expanded", QStringLiteral("echo $HOME * ~ `x` a\\ b"),
+            {"echo", "$HOME", "*", "~", "`x`", "a\\", "b"});
+    }
+    void splitting()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, words);
+        QCOMPARE(split_command_line(line), words);
+    }
+
+    // '@' stands for a fixture directory, which is also the working directory.
+    void lookup_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first PATH entry holding it") << "prog" << "@/bin1:@/bin2" << "@/bin2/prog";
+        QTest::newRow("entries ending in /") << "prog" << "@/bin1/:@/bin2/" << "@/bin2/prog";
+        QTest::newRow("empty entries skipped") << "prog" << "::@/bin2:" << "@/bin2/prog";
+        QTest::newRow("not on PATH") << "prog" << "@/bin1" << "";
+        QTest::newRow("empty PATH") << "prog" << "" << "";
+        QTest::newRow("relative path as written") << "tools/run" << "@/bin1" << "tools/run";
+        QTest::newRow("absolute path") << "@/bin2/prog" << "" << "@/bin2/prog";
+        QTest::newRow("name with a directory on PATH") << "run" << "@/tools" << "@/tools/run";
+        // An empty entry must stand neither for / nor for the working directory.
+        QTest::newRow("empty entry is not the root") << "bin/sh" << ":@/bin1:" << "";
+        QTest::newRow("directory of that name") << "dirprog" << "@/bin2" << "dirprog";
+        QTest::newRow("missing") << "nothere" << "@/bin1:@/bin2" << "";
+    }
+    void lookup()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        QDir(root.path()).mkpath(QStringLiteral("bin1"));
+        QDir(root.path()).mkpath(QStringLiteral("bin2"));
+        QDir(root.path()).mkpath(QStringLiteral("tools"));
+        QDir(root.path()).mkpath(QStringLiteral("dirprog"));
+        make_executable(root.path() + "/bin2/prog", "#!/bin/sh\necho prog\n");
+        make_executable(root.path() + "/tools/run", "#!/bin/sh\necho run\n");
+        EnvGuard env("PATH");
+        QDir::setCurrent(root.path());
+        qputenv("PATH", QFile::encodeName(QString(path).replace('@', root.path())));
+        QCOMPARE(find_program(QString(name).replace('@', root.path())),
+                 QString(expected).replace('@', root.path()));
+    }
+
+    void found_program_runs()
+    {
+        QTemporaryDir root;
+        make_executable(root.path() + "/zv_hello", "#!/bin/sh\necho \"hello $1\"\n");
+        EnvGuard env("PATH");
+        qputenv("PATH", QFile::encodeName(root.path()) + ":" + qgetenv("PATH"));
+        QCOMPARE(run_waiting(QStringLiteral("zv_hello 'big world'"), poUsePipes),
+                 QByteArray("hello big world\n"));
+    }
+
+    void start_errors_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "Cannot execute empty command-line";
+        QTest::newRow("separators") << " \n\b " << "Cannot execute empty command-line";
+        QTest::newRow("empty words") << "\"\" ''" << "Cannot execute empty command-line";
+        QTest::newRow("missing program") << "zv_no_such_program -x"
+                                         << "Executable not found: \"zv_no_such_program\"";
+        QTest::newRow("quoted first word") << "'no such/prog' a"
+                                           << "Executable not found: \"no such/prog\"";
+    }
+    void start_errors()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        TProcess p;
+        p.CommandLine = line;
+        p.Options = poUsePipes | poStderrToOutPut;
+        bool is_process_error = false;
+        try {
+            p.Execute();
+        } catch (const EProcess &e) {
+            is_process_error = true;
+            QCOMPARE(e.message(), message);
+        }
+        QVERIFY(is_process_error);
+        QVERIFY(!p.Running());
+        QCOMPARE(p.NumBytesAvailable(), 0);
+        QVERIFY(p.ReadBlocking(100).isEmpty());
+    }
+
+    void pipes_fail()
+    {
+        // No descriptor can be opened beyond the lowest free one.
+        struct rlimit old {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        const int lowest = ::dup(0);
+        QVERIFY(lowest >= 0);
+        ::close(lowest);
+        struct rlimit tight = old;
+        tight.rlim_cur = static_cast<rlim_t>(lowest);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        TProcess p;
+        p.CommandLine = QStringLiteral("/bin/true");
+        p.Options = poUsePipes;
+        const QString msg = message_of([&] { p.Execute(); });
+        ::setrlimit(RLIMIT_NOFILE, &old);
+        QCOMPARE(msg, QStringLiteral("Failed to create pipes"));
+        QVERIFY(!p.Running());
+    }
+
+    void not_started()
+    {
+        TProcess p;
+        QVERIFY(!p.Running());
+        QCOMPARE(p.NumBytesAvailable(), 0);
+        QVERIFY(p.Read(10).isEmpty());
+        QVERIFY(p.ReadBlocking(10).isEmpty());
+        p.Terminate();
+    }
+
+    // A child writing far more than a pipe holds must not stall, whether
+    // the program waits for its end or polls it.
+    void long_output_data()
+    {
+        QTest::addColumn<bool>("wait");
+        QTest::newRow("wait on exit") << true;
+        QTest::newRow("polling") << false;
+    }
+    void long_output()
+    {
+        QFETCH(bool, wait);
+        QByteArray expected;
+        for (int i = 1; i <= 700000; ++i)
+            expected += QByteArray::number(i) + '\n';
+        const QString cmd = QStringLiteral("seq 1 700000");
+        QByteArray out;
+        if (wait) {
+            out = run_waiting(cmd, poUsePipes | poStderrToOutPut);
+        } else {
+            TProcess p;
+            p.CommandLine = cmd;
+            p.Options = poUsePipes | poStderrToOutPut | poNoConsole;
+            p.Execute();
+            QVERIFY(collect_until_end(p, out));
+        }
+        QCOMPARE(out.size(), expected.size());
+        QVERIFY(out == expected);
+    }
+
+    void wait_on_exit_returns_after_end()
+    {
+        QTemporaryDir dir;
+        const QString mark = dir.path() + "/done";
+        TProcess p;
+        p.CommandLine = QStringLiteral("sh -c 'echo one; sleep 0.3; touch \"%1\"; echo two'").arg(mark);
+        p.Options = poUsePipes | poWaitOnExit;
+        p.Execute();
+        QVERIFY(QFile::exists(mark));
+        QVERIFY(!p.Running());
+        QCOMPARE(p.NumBytesAvailable(), 8);
+        QCOMPARE(p.Read(5), QByteArray("one\nt"));
+        QCOMPARE(p.ReadBlocking(100), QByteArray("wo\n"));
+        QVERIFY(p.ReadBlocking(100).isEmpty());
+    }
+
+    void standard_error_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QByteArray>("output");
+        const QString three = QStringLiteral("sh -c 'echo a; echo b >&2; echo c'");
+        QTest::newRow("joined in order") << three << int(poUsePipes | poStderrToOutPut)
+                                         << QByteArray("a\nb\nc\n");
+        QTest::newRow("not joined: dropped") << three << int(poUsePipes) << QByteArray("a\nc\n");
+        // Nobody reads a separate standard error, so it must not be able to fill up.
+        QTest::newRow("long stderr does not stall")
+            << QStringLiteral("sh -c 'head -c 3000000 /dev/zero >&2; echo done'") << int(poUsePipes)
+            << QByteArray("done\n");
+        QTest::newRow("stdin reads as ended") << QStringLiteral("cat") << int(poUsePipes)
+                                              << QByteArray();
+        QTest::newRow("stdin and stderr are the null device")
+            << QStringLiteral("sh -c 'readlink /proc/$$/fd/0 /proc/$$/fd/2'") << int(poUsePipes)
+            << QByteArray("/dev/null\n/dev/null\n");
+    }
+    void standard_error()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, options);
+        QFETCH(QByteArray, output);
+        TProcess p;
+        p.CommandLine = line;
+        p.Options = options;
+        p.Execute();
+        QByteArray out;
+        QVERIFY(collect_until_end(p, out));
+        QCOMPARE(out, output);
+    }
+
+    void without_pipes_all_null()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/fds";
+        TProcess p;
+        p.CommandLine = QStringLiteral(
+                            "sh -c 'readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2 | tee \"%1\"'")
+                            .arg(file);
+        p.Options = poWaitOnExit;
+        p.Execute();
+        QVERIFY(!p.Running());
+        QCOMPARE(p.NumBytesAvailable(), 0);
+        QVERIFY(p.ReadBlocking(10).isEmpty());
+        QCOMPARE(testutil::read_file(file), QByteArray("/dev/null\n/dev/null\n/dev/null\n"));
+    }
+
+    void inherits_no_other_descriptor()
+    {
+        const int leak = ::open("/dev/null", O_RDONLY); // deliberately not close-on-exec
+        QVERIFY(leak >= 0);
+        // ls opens the directory it lists as the lowest free descriptor.
+        const QByteArray out = run_waiting(QStringLiteral("ls /proc/self/fd"), poUsePipes);
+        ::close(leak);
+        QCOMPARE(out, QByteArray("0\n1\n2\n3\n"));
+    }
+
+    void next_start_replaces_output()
+    {
+        TProcess p;
+        p.CommandLine = QStringLiteral("echo one");
+        p.Options = poUsePipes | poWaitOnExit;
+        p.Execute();
+        p.CommandLine = QStringLiteral("echo two");
+        p.Execute();
+        QCOMPARE(p.Read(100), QByteArray("two\n"));
+    }
+
+    // ffmpeg asks before overwriting; end of input must answer the question.
+    void ffmpeg_overwrite_question_ends()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.path() + "/in.avi";
+        const QString target = dir.path() + "/out.avi";
+        QVERIFY(testutil::make_clip(in, 1));
+        testutil::write_file(target, "old");
+        TProcess p;
+        p.CommandLine = QStringLiteral("ffmpeg -hide_banner -i \"%1\" \"%2\"").arg(in, target);
+        p.Options = poUsePipes | poStderrToOutPut | poNoConsole;
+        p.Execute();
+        QByteArray out;
+        QVERIFY2(collect_until_end(p, out), "ffmpeg waited for an answer");
+        QVERIFY2(out.contains("already exists. Overwrite? [y/N]"), out.constData());
+        QVERIFY2(out.contains("Not overwriting - exiting"), out.constData());
+        QCOMPARE(testutil::read_file(target), QByteArray("old"));
+    }
+
+    void terminate_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("ends on SIGTERM") << "sh -c 'echo ready; exec sleep 30'";
+        QTest::newRow("ignores SIGTERM") << "sh -c 'trap \"\" TERM; echo ready; while :; do :; done'";
+    }
+    void terminate()
+    {
+        QFETCH(QString, line);
+        TProcess p;
+        p.CommandLine = line;
+        p.Options = poUsePipes | poStderrToOutPut;
+        p.Execute();
+        QVERIFY(p.Running());
+        QVERIFY(testutil::wait_until([&] { return p.NumBytesAvailable() >= 6; }, 10000));
+        p.Terminate();
+        QVERIFY(!p.Running());
+        QCOMPARE(p.Read(100), QByteArray("ready\n"));
+        QCOMPARE(::kill(p.ProcessID(), 0), -1); // reaped, not a zombie
+    }
+
+    // A program that exists but cannot be executed gives a child that ends
+    // at once, writing nothing.
+    void cannot_execute_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no execute permission") << "plain";
+        QTest::newRow("not a program") << "garbage";
+        QTest::newRow("a directory") << "directory";
+    }
+    void cannot_execute()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString prog = dir.path() + "/zvprog";
+        if (kind == "plain")
+            make_executable(prog, "#!/bin/sh\necho should not run\n", false);
+        else if (kind == "garbage")
+            make_executable(prog, QByteArray("\x01\x02\x03 not a program\n"));
+        else
+            QDir(dir.path()).mkdir("zvprog");
+        EnvGuard env("PATH");
+        QDir::setCurrent(dir.path());
+        TProcess p;
+        p.CommandLine = QStringLiteral("zvprog -x");
+        p.Options = poUsePipes | poStderrToOutPut;
+        p.Execute();
+        QByteArray out;
+        QVERIFY(collect_until_end(p, out, 10000));
+        QCOMPARE(out, QByteArray());
+    }
+
+    void priority_data()
+    {
+        QTest::addColumn<int>("priority");
+        QTest::addColumn<int>("nice");
+        const int own = ::getpriority(PRIO_PROCESS, 0);
+        const bool may_raise = ::geteuid() == 0;
+        QTest::newRow("idle") << int(ppIdle) << 19;
+        QTest::newRow("normal") << int(ppNormal) << own;
+        QTest::newRow("high") << int(ppHigh) << (may_raise ? -10 : own);
+        QTest::newRow("realtime") << int(ppRealTime) << (may_raise ? -20 : own);
+    }
+    void priority()
+    {
+        QFETCH(int, priority);
+        QFETCH(int, nice);
+        TProcess p;
+        p.CommandLine = QStringLiteral("cat /proc/self/stat");
+        p.Options = poUsePipes | poWaitOnExit;
+        p.Priority = TProcessPriority(priority);
+        p.Execute();
+        QCOMPARE(int(p.StartedPriority()), priority);
+        const QByteArray stat = p.Read(4096);
+        // Fields after the command name: state is field 3, nice field 19.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        QVERIFY(fields.size() > 16);
+        QCOMPARE(fields.at(16).toInt(), nice);
+    }
+
+    void quoting_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("quoted"); // empty: refused
+        QTest::newRow("ordinary") << "/home/user/clip.avi" << "\"/home/user/clip.avi\"";
+        QTest::newRow("blanks") << "/home/user/My Clip.avi" << "\"/home/user/My Clip.avi\"";
+        QTest::newRow("single quote") << "/tmp/it's mine.avi" << "\"/tmp/it's mine.avi\"";
+        QTest::newRow("double quotes and blanks") << "/tmp/a\" -y \"b.avi"
+                                                  << "'/tmp/a\" -y \"b.avi'";
+        QTest::newRow("one double quote") << "/tmp/a\"b.avi" << "'/tmp/a\"b.avi'";
+        QTest::newRow("only a double quote") << "\"" << "'\"'";
+        QTest::newRow("leading dash") << "-y clip.avi" << "\"-y clip.avi\"";
+        QTest::newRow("line feed") << "/tmp/two\nlines.avi" << "\"/tmp/two\nlines.avi\"";
+        QTest::newRow("backspace") << "/tmp/back\bspace.avi" << "\"/tmp/back\bspace.avi\"";
+        QTest::newRow("tab and CR") << "/tmp/a\tb\rc.avi" << "\"/tmp/a\tb\rc.avi\"";
+        QTest::newRow("non-ASCII") << QStringLiteral("/tmp/Überß 日本.avi")
+                                   << QStringLiteral("\"/tmp/Überß 日本.avi\"");
+        QTest::newRow("both quotes, blanks inside stretches") << "/tmp/it's \"x\".avi"
+                                                              << "\"/tmp/it's \"x\".avi\"";
+        QTest::newRow("both quotes with blanks") << "/tmp/a\" b' c.avi" << "";
+        QTest::newRow("both quotes without blanks") << "/tmp/a'b\"c.avi" << "";
+    }
+    void quoting()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, quoted);
+        if (quoted.isEmpty()) {
+            const QString msg = message_of([&] { quote_path(path); });
+            QVERIFY2(msg.startsWith(QStringLiteral("Cannot pass the file name \"%1\"").arg(path)),
+                     qPrintable(msg));
+            return;
+        }
+        QCOMPARE(quote_path(path), quoted);
+        QCOMPARE(split_command_line("prog " + quoted), QStringList({"prog", path}));
+        QCOMPARE(split_command_line("prog " + quoted + " -next"),
+                 QStringList({"prog", path, "-next"}));
+        // And it reaches a real program as that one argument, byte for byte.
+        QCOMPARE(run_waiting("printf %s " + quoted + " ", poUsePipes), QFile::encodeName(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(ProcessTest)
+#include "test_process.moc"

@@ -1,0 +1,419 @@
+// The configuration store: key paths, the file's exact bytes, when it is
+// rewritten, and what a foreign, broken or unwritable file gives.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include "platform/errors.h"
+#include "platform/xmlconfig.h"
+#include "support/testutil.h"
+
+namespace {
+
+QString error_of(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const EXMLConfig &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+void set_old_mtime(const QString &path)
+{
+    struct utimbuf t {
+        978307200, 978307200 // 2001-01-01
+    };
+    ::utime(QFile::encodeName(path).constData(), &t);
+}
+
+qint64 mtime(const QString &path)
+{
+    return QFileInfo(path).lastModified().toSecsSinceEpoch();
+}
+
+const QByteArray kNested = "<?xml version=\"1.0\"?>\n"
+                           "<CONFIG IVTV=\"no\">\n"
+                           "  <profiles>\n"
+                           "    <ffmpeg>\n"
+                           "      <profile0 NAME=\"x\">\n"
+                           "        <VCODEC CUSTOM=\"c\"/>\n"
+                           "      </profile0>\n"
+                           "      <profile1 NAME=\"y\"/>\n"
+                           "    </ffmpeg>\n"
+                           "    <mencoder>\n"
+                           "      <profile0 NAME=\"z\"/>\n"
+                           "    </mencoder>\n"
+                           "  </profiles>\n"
+                           "</CONFIG>\n";
+
+} // namespace
+
+class XmlConfigTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    QString file(const QString &name = QStringLiteral("conf")) const
+    {
+        return dir_.path() + QLatin1Char('/') + name;
+    }
+
+private slots:
+    void init()
+    {
+        QDir d(dir_.path());
+        for (const QString &e : d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            QFileInfo(d.filePath(e)).isDir() ? QDir(d.filePath(e)).removeRecursively()
+                                             : d.remove(e);
+    }
+
+    void first_start_file()
+    {
+        {
+            TXMLConfig c(file());
+            QCOMPARE(c.GetValue("IVTV"), QString());
+            c.SetValue("IVTV", "no");
+            c.Close();
+        }
+        {
+            TXMLConfig c(file());
+            c.SetValue("profiles", "zarvo");
+            c.Close();
+        }
+        QCOMPARE(testutil::read_file(file()),
+                 QByteArray("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\"/>\n"));
+    }
+
+    void attribute_order()
+    {
+        TXMLConfig c(file());
+        for (const char *k : {"profiles", "OUTPATH", "MPDREI", "XVID", "IVTV", "AVC", "AAC"})
+            c.SetValue(k, "v");
+        const QString slot = QStringLiteral("profiles/ffmpeg/profile0/");
+        for (const char *k : {"abcdef", "2PASS", "VCODEC", "ACODEC", "AACODE", "A1CODE", "NAME"})
+            c.SetValue(slot + k, "1");
+        c.Close();
+        QCOMPARE(testutil::read_file(file()),
+                 QByteArray("<?xml version=\"1.0\"?>\n"
+                            "<CONFIG AAC=\"v\" AVC=\"v\" IVTV=\"v\" XVID=\"v\" MPDREI=\"v\" "
+                            "OUTPATH=\"v\" profiles=\"v\">\n"
+                            "  <profiles>\n"
+                            "    <ffmpeg>\n"
+                            "      <profile0 NAME=\"1\" A1CODE=\"1\" AACODE=\"1\" ACODEC=\"1\" "
+                            "VCODEC=\"1\" _2PASS=\"1\" abcdef=\"1\"/>\n"
+                            "    </ffmpeg>\n"
+                            "  </profiles>\n"
+                            "</CONFIG>\n"));
+    }
+
+    void nested_layout_and_lookup()
+    {
+        {
+            TXMLConfig c(file());
+            c.SetValue("profiles/ffmpeg/profile0/NAME", "x");
+            c.SetValue("IVTV", "no");
+            c.SetValue("profiles/ffmpeg/profile0/VCODEC/CUSTOM", "c");
+            c.SetValue("profiles/ffmpeg/profile1/NAME", "y");
+            c.SetValue("profiles/mencoder/profile0/NAME", "z");
+            c.Close();
+        }
+        QCOMPARE(testutil::read_file(file()), kNested);
+        TXMLConfig c(file());
+        QCOMPARE(c.GetValue("profiles/ffmpeg/profile0/NAME"), QStringLiteral("x"));
+        QCOMPARE(c.GetValue("profiles/ffmpeg/profile0/VCODEC/CUSTOM"), QStringLiteral("c"));
+        QCOMPARE(c.GetValue("profiles/ffmpeg/profile1/NAME"), QStringLiteral("y"));
+        QCOMPARE(c.GetValue("profiles/mencoder/profile0/NAME"), QStringLiteral("z"));
+        QCOMPARE(c.GetValue("profiles/ffmpeg/profile2/NAME", "d"), QStringLiteral("d"));
+        QCOMPARE(c.GetValue("profiles/ffmpeg/NAME"), QString());
+    }
+
+    void encoded_names()
+    {
+        {
+            TXMLConfig c(file());
+            c.SetValue("profiles/ffmpeg/profile0/2PASS", "true");
+            QCOMPARE(c.GetValue("profiles/ffmpeg/profile0/2PASS"), QStringLiteral("true"));
+            c.Close();
+        }
+        QVERIFY(testutil::read_file(file()).contains("<profile0 _2PASS=\"true\"/>"));
+        // A file written by hand with the encoded name reads through the plain key.
+        testutil::write_file(file(), "<CONFIG><a _2PASS=\"yes\" _3D_20X=\"q\"/></CONFIG>");
+        TXMLConfig c(file());
+        QCOMPARE(c.GetValue("a/2PASS"), QStringLiteral("yes"));
+        QCOMPARE(c.GetValue("a/3D X"), QStringLiteral("q"));
+    }
+
+    void first_element_of_a_name()
+    {
+        testutil::write_file(file(), "<?xml version=\"1.0\"?>\n<CONFIG>\n <a x=\"1\"/>\n"
+                                     " <a x=\"2\"><b y=\"3\"/></a>\n</CONFIG>\n");
+        TXMLConfig c(file());
+        QCOMPARE(c.GetValue("a/x"), QStringLiteral("1"));
+        QCOMPARE(c.GetValue("a/b/y"), QString()); // the first a has no b
+        c.SetValue("a/x", "9");
+        c.Close();
+        QCOMPARE(testutil::read_file(file()),
+                 QByteArray("<?xml version=\"1.0\"?>\n<CONFIG>\n  <a x=\"9\"/>\n"
+                            "  <a x=\"2\">\n    <b y=\"3\"/>\n  </a>\n</CONFIG>\n"));
+    }
+
+    void escapes()
+    {
+        const QString value = QStringLiteral("a\"b&c<d\te\nf\rg>h 'i' ]]>");
+        {
+            TXMLConfig c(file());
+            c.SetValue("OUTPATH", value);
+            c.Close();
+        }
+        QCOMPARE(testutil::read_file(file()),
+                 QByteArray("<?xml version=\"1.0\"?>\n<CONFIG OUTPATH=\"a&quot;b&amp;c&lt;d&#x9;"
+                            "e&#xA;f&#xD;g>h 'i' ]]>\"/>\n"));
+        TXMLConfig c(file());
+        QCOMPARE(c.GetValue("OUTPATH"), value);
+    }
+
+    void round_trip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("blanks at both ends") << "  /my dir/  ";
+        QTest::newRow("line ends") << "one\r\ntwo\nthree\r";
+        QTest::newRow("entity-like text") << "&amp; &#x41; &lt;";
+        QTest::newRow("quotes") << "\"'\"";
+        QTest::newRow("non-ASCII") << QStringLiteral("/home/jürgen/Vidéos/日本");
+    }
+    void round_trip()
+    {
+        QFETCH(QString, value);
+        {
+            TXMLConfig c(file());
+            c.SetValue("profiles/ffmpeg/profile0/CUSTOM/CUSTOM", value);
+            c.Close();
+        }
+        TXMLConfig c(file());
+        QCOMPARE(c.GetValue("profiles/ffmpeg/profile0/CUSTOM/CUSTOM"), value);
+        QVERIFY(testutil::read_file(file()).contains(value.toUtf8().replace('"', "&quot;")
+                                                         .replace('\r', "&#xD;")
+                                                         .replace('\n', "&#xA;")
+                                                         .replace("&a", "&amp;a")
+                                                         .replace("&#x4", "&amp;#x4")
+                                                         .replace("&l", "&amp;l")));
+    }
+
+    void empty_value_reads_as_default()
+    {
+        testutil::write_file(file(), "<CONFIG OUTPATH=\"\"/>");
+        TXMLConfig c(file());
+        QCOMPARE(c.GetValue("OUTPATH", "def"), QStringLiteral("def"));
+    }
+
+    // Which operations count as a change, and that only a change rewrites the file.
+    void rewrite_only_when_changed_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("set the same value") << "set" << "OUTPATH" << "/out" << false;
+        QTest::newRow("set the same nested value") << "set" << "profiles/ffmpeg/profile0/NAME" << "p" << false;
+        QTest::newRow("delete an absent value") << "delete" << "AAC" << "" << false;
+        QTest::newRow("delete a value of an absent element") << "delete" << "x/y/AAC" << "" << false;
+        QTest::newRow("delete an absent path") << "deletepath" << "profiles/ffmpeg/profile5" << "" << false;
+        QTest::newRow("get only") << "get" << "OUTPATH" << "" << false;
+        QTest::newRow("set another value") << "set" << "OUTPATH" << "/other" << true;
+        QTest::newRow("set a new key") << "set" << "AAC" << "aac" << true;
+        QTest::newRow("set a new empty key") << "set" << "AAC" << "" << true;
+        QTest::newRow("delete a value") << "delete" << "OUTPATH" << "" << true;
+        QTest::newRow("delete a path") << "deletepath" << "profiles/ffmpeg" << "" << true;
+    }
+    void rewrite_only_when_changed()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, changes);
+        const QByteArray before = "<?xml version=\"1.0\"?>\n<CONFIG OUTPATH=\"/out\">\n  <profiles>\n"
+                                  "    <ffmpeg>\n      <profile0 NAME=\"p\"/>\n    </ffmpeg>\n"
+                                  "  </profiles>\n</CONFIG>\n";
+        testutil::write_file(file(), before);
+        set_old_mtime(file());
+        const qint64 old = mtime(file());
+        TXMLConfig c(file());
+        if (op == "set")
+            c.SetValue(key, value);
+        else if (op == "delete")
+            c.DeleteValue(key);
+        else if (op == "deletepath")
+            c.DeletePath(key);
+        else
+            c.GetValue(key);
+        QCOMPARE(c.Modified(), changes);
+        c.Close();
+        QCOMPARE(testutil::read_file(file()) != before, changes);
+        QCOMPARE(mtime(file()) != old, changes);
+    }
+
+    void missing_file_left_alone()
+    {
+        {
+            TXMLConfig c(file());
+            QCOMPARE(c.GetValue("OUTPATH", "d"), QStringLiteral("d"));
+            c.DeleteValue("OUTPATH");
+            c.DeletePath("profiles/ffmpeg/profile0");
+            c.Close();
+        }
+        QVERIFY(!QFile::exists(file()));
+        {
+            TXMLConfig c(file());
+            c.SetValue("OUTPATH", "/x"); // set but never closed: discarded
+        }
+        QVERIFY(!QFile::exists(file()));
+    }
+
+    void delete_path_and_recreate()
+    {
+        testutil::write_file(file(), kNested);
+        {
+            TXMLConfig c(file());
+            c.DeletePath("profiles/ffmpeg/profile0");
+            QCOMPARE(c.GetValue("profiles/ffmpeg/profile0/VCODEC/CUSTOM"), QString());
+            c.SetValue("profiles/ffmpeg/profile2/NAME", "w");
+            c.SetValue("profiles/ffmpeg/profile0/NAME", "again");
+            c.Close();
+        }
+        QCOMPARE(testutil::read_file(file()),
+                 QByteArray("<?xml version=\"1.0\"?>\n"
+                            "<CONFIG IVTV=\"no\">\n"
+                            "  <profiles>\n"
+                            "    <ffmpeg>\n"
+                            "      <profile1 NAME=\"y\"/>\n"
+                            "      <profile2 NAME=\"w\"/>\n"
+                            "      <profile0 NAME=\"again\"/>\n"
+                            "    </ffmpeg>\n"
+                            "    <mencoder>\n"
+                            "      <profile0 NAME=\"z\"/>\n"
+                            "    </mencoder>\n"
+                            "  </profiles>\n"
+                            "</CONFIG>\n"));
+    }
+
+    void reading_ignores_layout()
+    {
+        testutil::write_file(file(), "<?xml version='1.0' encoding='UTF-8'?>\n<!-- mine -->\n"
+                                     "<CONFIG   AAC='aac'\n OUTPATH=\"/a &amp; b\">text<x>"
+                                     "<?pi?><y z=\"1\"/></x></CONFIG>");
+        TXMLConfig c(file());
+        QCOMPARE(c.GetValue("AAC"), QStringLiteral("aac"));
+        QCOMPARE(c.GetValue("OUTPATH"), QStringLiteral("/a & b"));
+        QCOMPARE(c.GetValue("x/y/z"), QStringLiteral("1"));
+        c.SetValue("AVC", "h264");
+        c.Close();
+        QCOMPARE(testutil::read_file(file()),
+                 QByteArray("<?xml version=\"1.0\"?>\n<CONFIG AAC=\"aac\" AVC=\"h264\" "
+                            "OUTPATH=\"/a &amp; b\">\n  <x>\n    <y z=\"1\"/>\n  </x>\n</CONFIG>\n"));
+    }
+
+    void bad_files_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message"); // '@' stands for the file's path
+        QTest::newRow("lower-case root")
+            << QByteArray("<?xml version=\"1.0\"?>\n<config IVTV=\"no\"/>\n")
+            << "XML file has wrong root element name";
+        QTest::newRow("foreign root") << QByteArray("<CONFIGURATION/>")
+                                      << "XML file has wrong root element name";
+        QTest::newRow("mismatched end tag")
+            << QByteArray("<?xml version=\"1.0\"?>\n<CONFIG>\n  <profiles>\n</CONFIG>\n")
+            << "In '@' (line 4 pos 9): Opening and ending tag mismatch.";
+        QTest::newRow("unquoted attribute")
+            << QByteArray("<CONFIG\n IVTV=no/>") << "In '@' (line 2 pos 7): Expected ''' or '\"', but got '[a-zA-Z]'.";
+        QTest::newRow("empty file") << QByteArray()
+                                    << "In '@' (line 1 pos 0): Premature end of document.";
+        QTest::newRow("second root")
+            << QByteArray("<CONFIG/>\n<CONFIG/>")
+            << "In '@' (line 2 pos 9): Extra content at end of document.";
+    }
+    void bad_files()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        testutil::write_file(file(), content);
+        QCOMPARE(error_of([&] { TXMLConfig c(file()); }), message.replace('@', file()));
+        QCOMPARE(testutil::read_file(file()), content);
+    }
+
+    void empty_key_component_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("empty key") << "";
+        QTest::newRow("double slash") << "profiles//NAME";
+        QTest::newRow("leading slash") << "/OUTPATH";
+        QTest::newRow("trailing slash") << "profiles/";
+    }
+    void empty_key_component()
+    {
+        QFETCH(QString, key);
+        const QString msg = QStringLiteral("A part of the pathname is invalid (missing)");
+        TXMLConfig c(file());
+        QCOMPARE(error_of([&] { c.GetValue(key); }), msg);
+        QCOMPARE(error_of([&] { c.SetValue(key, "v"); }), msg);
+        QCOMPARE(error_of([&] { c.DeleteValue(key); }), msg);
+        QCOMPARE(error_of([&] { c.DeletePath(key); }), msg);
+        QVERIFY(!c.Modified());
+    }
+
+    void cannot_create()
+    {
+        testutil::write_file(file("notadir"), "plain file");
+        const QString path = file("notadir") + "/.zarvoconf";
+        TXMLConfig c(path);
+        c.SetValue("IVTV", "no");
+        QCOMPARE(error_of([&] { c.Close(); }),
+                 QStringLiteral("Unable to create file \"%1\"").arg(path));
+        QCOMPARE(testutil::read_file(file("notadir")), QByteArray("plain file"));
+    }
+
+    // A write that breaks off half-way (a full disk, here a file size limit)
+    // leaves the previous content in place and no stray file behind.
+    void failed_write_keeps_old_content()
+    {
+        const QByteArray old = "<?xml version=\"1.0\"?>\n<CONFIG OUTPATH=\"/keep\"/>\n";
+        testutil::write_file(file(), old);
+        TXMLConfig c(file());
+        c.SetValue("OUTPATH", QString(100000, QLatin1Char('x')));
+        struct rlimit saved {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString msg = error_of([&] { c.Close(); });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, old_handler);
+        QCOMPARE(msg, QStringLiteral("Unable to create file \"%1\"").arg(file()));
+        QCOMPARE(testutil::read_file(file()), old);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"conf"});
+    }
+
+    void replaced_file_keeps_permissions()
+    {
+        testutil::write_file(file(), "<CONFIG/>");
+        ::chmod(QFile::encodeName(file()).constData(), 0640);
+        TXMLConfig c(file());
+        c.SetValue("IVTV", "no");
+        c.Close();
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(file()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    }
+};
+
+QTEST_GUILESS_MAIN(XmlConfigTest)
+#include "test_xmlconfig.moc"
