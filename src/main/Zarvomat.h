@@ -52,6 +52,16 @@ public:
     bool twopass_running = false;
     bool batch_twopass_running = false;
 
+    // Row number that stands for the file of a running two-pass encoding,
+    // held apart from the list so that editing the list cannot change it.
+    static constexpr int kTwopassRow = -2;
+    // The item of a row (or of kTwopassRow); nullptr when there is none.
+    const vitem *row_item(int row) const;
+    // Index of the first selected row, -1 when none is selected.
+    int selected_row() const;
+    // Two passes: ffmpeg or mencoder checked with its dialog's two-pass box on.
+    bool twopass_chosen() const;
+
 public slots:
     void FormCreate();
     void FormClose();
@@ -76,16 +86,6 @@ public slots:
     void Create_Command_ButtonClick();
     void Convert_ButtonClick();
     void Timer1Timer();
-
-    // Row number that stands for the file of a running two-pass encoding,
-    // held apart from the list so that editing the list cannot change it.
-    static constexpr int kTwopassRow = -2;
-    // The item of a row (or of kTwopassRow); nullptr when there is none.
-    const vitem *row_item(int row) const;
-    // Index of the first selected row, -1 when none is selected.
-    int selected_row() const;
-    // Two passes: ffmpeg or mencoder checked with its dialog's two-pass box on.
-    bool twopass_chosen() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
