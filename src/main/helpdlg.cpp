@@ -6,3 +6,8 @@ THelpForm::THelpForm(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
 }
+
+void THelpForm::Button1Click()
+{
+    close();
+}

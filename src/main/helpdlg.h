@@ -7,6 +7,9 @@ class THelpForm : public QWidget, public Ui::THelpForm {
     Q_OBJECT
 public:
     explicit THelpForm(QWidget *parent = nullptr);
+
+public slots:
+    void Button1Click();
 };
 
 extern THelpForm *HelpForm;
