@@ -1,0 +1,458 @@
+// Profiles: the save flow and its slots, the profiles window's lists, Load
+// and Delete, the load frame and the quick menu.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QtTest>
+#include <memory>
+
+#include "app/app.h"
+#include "main/Zarvomat.h"
+#include "main/globals.h"
+#include "platform/lcl.h"
+#include "platform/xmlconfig.h"
+#include "profiles/ZProfileForm.h"
+#include "settings/profilesave.h"
+#include "support/testutil.h"
+
+namespace {
+
+const QString refused = QStringLiteral("This Profile-Name already exists or is empty. Please try again");
+
+// A stored ffmpeg profile that loads cleanly: the nine combo keys at 0.
+QString ffslot(int n, const QString &name, const QString &ext = QStringLiteral(".avi"))
+{
+    return QStringLiteral("<profile%1 NAME=\"%2\" EXTENSION=\"%3\" VCODEC=\"0\" VFORMAT=\"0\" "
+                          "ACODEC=\"0\" VSIZE=\"0\" VBITRATE=\"0\" ABITRATE=\"0\" ASPECT=\"0\" "
+                          "TARGET=\"0\" SAMPLERATE=\"0\"/>")
+        .arg(n)
+        .arg(name, ext);
+}
+
+QString slot(int n, const QString &name)
+{
+    return QStringLiteral("<profile%1 NAME=\"%2\"/>").arg(n).arg(name);
+}
+
+QByteArray config(const QString &ffmpeg, const QString &theora = {}, const QString &mencoder = {},
+                  const QString &root_extra = QStringLiteral(" profiles=\"zarvo\""))
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\"%1>\n <profiles>\n"
+                          "  <ffmpeg>%2</ffmpeg>\n  <ffmpeg2theora>%3</ffmpeg2theora>\n"
+                          "  <mencoder>%4</mencoder>\n </profiles>\n</CONFIG>\n")
+        .arg(root_extra, ffmpeg, theora, mencoder)
+        .toUtf8();
+}
+
+QStringList rows(const QListWidget *list)
+{
+    QStringList r;
+    for (int i = 0; i < list->count(); ++i)
+        r << list->item(i)->text();
+    return r;
+}
+
+void select_row(QListWidget *list, int row)
+{
+    list->setCurrentRow(row);
+    QVERIFY(list->item(row)->isSelected());
+}
+
+// The saves of the three dialogs, without their records' keys.
+void save(ProfileTool tool, const QString &ext = QStringLiteral(".avi"))
+{
+    save_profile(tool, [&](const QString &name) {
+        write_profile_record(tool, name, ext, [](ProfileRecord &) {});
+    });
+}
+
+QString stored(const QString &key)
+{
+    TXMLConfig cfg(confpath);
+    return cfg.GetValue(key);
+}
+
+} // namespace
+
+class ProfilesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testutil::Sandbox> sandbox;
+    std::unique_ptr<testutil::Boxes> boxes;
+
+    void start(const QByteArray &conf = QByteArray())
+    {
+        if (!conf.isNull())
+            testutil::write_file(sandbox->confpath(), conf);
+        create_windows({});
+    }
+    QByteArray file() const { return testutil::read_file(sandbox->confpath()); }
+    // Names stored in slots 0..n-1 of a tool.
+    QStringList names(ProfileTool tool, int n = 6) const
+    {
+        TXMLConfig cfg(sandbox->confpath());
+        QStringList r;
+        for (int i = 0; i < n; ++i)
+            r << cfg.GetValue(profile_slot_path(tool, i) + QStringLiteral("/NAME"));
+        return r;
+    }
+    void manage() { zarvoform->Save_Profile_Button->click(); }
+    QAction *quick_item(QMenu *submenu, const QString &text)
+    {
+        zarvoform->Profile_MenuPopup();
+        if (!submenu)
+            return nullptr;
+        for (QAction *a : submenu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        sandbox = std::make_unique<testutil::Sandbox>();
+        boxes = std::make_unique<testutil::Boxes>();
+    }
+    void cleanup()
+    {
+        destroy_windows();
+        boxes.reset();
+        sandbox.reset();
+    }
+
+    void markerOnlyWhenFileExists()
+    {
+        start();
+        QFile::remove(sandbox->confpath());
+        ProfileForm->FormCreate();
+        QVERIFY(!QFile::exists(sandbox->confpath()));
+
+        // A file without the marker gets it; one with it is left alone.
+        const QByteArray without = "<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\"/>\n";
+        testutil::write_file(sandbox->confpath(), without);
+        ProfileForm->FormCreate();
+        QCOMPARE(file(), QByteArray("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\"/>\n"));
+        const QByteArray odd = config(ffslot(0, QStringLiteral("kept as written")));
+        testutil::write_file(sandbox->confpath(), odd);
+        ProfileForm->FormCreate();
+        QCOMPARE(file(), odd);
+    }
+
+    void lowestFreeSlot()
+    {
+        start(config(slot(0, QStringLiteral("a0")) + slot(1, QStringLiteral("a1"))
+                     + slot(3, QStringLiteral("a3"))));
+        boxes->inputs << QStringLiteral("b2") << QStringLiteral("b4");
+        save(ProfileTool::ffmpeg);
+        save(ProfileTool::ffmpeg);
+        QCOMPARE(names(ProfileTool::ffmpeg),
+                 (QStringList{"a0", "a1", "b2", "a3", "b4", ""}));
+        QCOMPARE(boxes->messages, QStringList());
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("message");
+        const int ff = int(ProfileTool::ffmpeg), th = int(ProfileTool::ffmpeg2theora),
+                  me = int(ProfileTool::mencoder);
+        QTest::newRow("same name") << ff << "clip" << false << true;
+        QTest::newRow("same name, mencoder") << me << "clip" << false << true;
+        QTest::newRow("same name, theora") << th << "clip" << false << true;
+        QTest::newRow("other case") << ff << "Clip" << true << false;
+        QTest::newRow("leading blank") << ff << " clip" << true << false;
+        QTest::newRow("trailing blank") << me << "clip " << true << false;
+        QTest::newRow("blanks only") << ff << " \t " << false << true;
+        QTest::newRow("cancel") << me << "" << false << true;
+        QTest::newRow("cancel, theora") << th << "" << false << false;
+        QTest::newRow("blanks only, theora") << th << "  " << false << false;
+        QTest::newRow("one character") << ff << "x" << true << false;
+    }
+    void names()
+    {
+        QFETCH(int, tool);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        QFETCH(bool, message);
+        const ProfileTool t = ProfileTool(tool);
+        start(config(slot(0, "clip") + slot(1, "other"), slot(0, "clip"), slot(0, "clip")));
+        const QByteArray before = file();
+        if (!typed.isEmpty())
+            boxes->inputs << typed;
+        save(t);
+        QCOMPARE(boxes->messages, message ? QStringList{refused} : QStringList());
+        if (saved) {
+            const int n = t == ProfileTool::ffmpeg ? 2 : 1;
+            QCOMPARE(names(t).at(n), typed);
+        } else {
+            QCOMPARE(file(), before);
+        }
+    }
+
+    void nameOfOtherEncoderIsFree()
+    {
+        start(config(slot(0, "clip")));
+        boxes->inputs << QStringLiteral("clip");
+        save(ProfileTool::mencoder);
+        QCOMPARE(boxes->messages, QStringList());
+        QCOMPARE(names(ProfileTool::mencoder).at(0), QStringLiteral("clip"));
+    }
+
+    void oneCharacterNameSavedNotListed()
+    {
+        start();
+        boxes->inputs << QStringLiteral("x") << QStringLiteral("xy") << QStringLiteral("x");
+        save(ProfileTool::ffmpeg);
+        save(ProfileTool::ffmpeg);
+        save(ProfileTool::ffmpeg);
+        QCOMPARE(names(ProfileTool::ffmpeg, 3), (QStringList{"x", "xy", ""}));
+        QCOMPARE(boxes->messages, QStringList{refused});
+        manage();
+        QCOMPARE(rows(ProfileForm->profiles_list), QStringList{"xy"});
+    }
+
+    void fileDeletedWhileRunning()
+    {
+        start(config(slot(0, "a0")));
+        QFile::remove(sandbox->confpath());
+        boxes->inputs << QStringLiteral("a0");
+        save(ProfileTool::ffmpeg, QStringLiteral(".mkv"));
+        QCOMPARE(file(), QByteArray("<?xml version=\"1.0\"?>\n<CONFIG profiles=\"zarvo\">\n"
+                                    "  <profiles>\n    <ffmpeg>\n"
+                                    "      <profile0 NAME=\"a0\" EXTENSION=\".mkv\"/>\n"
+                                    "    </ffmpeg>\n  </profiles>\n</CONFIG>\n"));
+    }
+
+    void allSlotsUsed()
+    {
+        QString full;
+        for (int n = 0; n < 100; ++n)
+            full += slot(n, QStringLiteral("p%1").arg(n));
+        start(config(full));
+        const QByteArray before = file();
+        boxes->inputs << QStringLiteral("one more");
+        save(ProfileTool::ffmpeg);
+        QCOMPARE(boxes->messages, QStringList{QString::fromLatin1(profile_slots_full_text)});
+        QCOMPARE(file(), before);
+        QCOMPARE(stored(profile_slot_path(ProfileTool::ffmpeg, 100) + "/NAME"), QString());
+    }
+
+    void listsInSlotOrder()
+    {
+        start(config(ffslot(4, "four") + ffslot(0, "zero") + ffslot(2, "x") + ffslot(99, "last")
+                         + ffslot(100, "beyond"),
+                     slot(1, "theo one") + slot(7, "theo seven"), slot(3, " spaced ")));
+        QCOMPARE(rows(ProfileForm->profiles_list), (QStringList{"zero", "four", "last"}));
+        QCOMPARE(rows(ProfileForm->theo_profiles_list), (QStringList{"theo one", "theo seven"}));
+        QCOMPARE(rows(ProfileForm->menc_profiles_list), QStringList{" spaced "});
+        QCOMPARE(ProfileForm->PageControl1->currentIndex(), 0);
+        QCOMPARE(ProfileForm->PageControl1->tabText(1), QStringLiteral("ffmpeg2theora"));
+        QCOMPARE(ProfileForm->PageControl1->tabText(2), QStringLiteral("mencoder"));
+        QVERIFY(!ProfileForm->isVisible());
+
+        // "Manage Profiles" refills and shows; the refill drops the selection.
+        select_row(ProfileForm->profiles_list, 1);
+        testutil::write_file(sandbox->confpath(), config(ffslot(5, "new one")));
+        manage();
+        QVERIFY(ProfileForm->isVisible());
+        QCOMPARE(rows(ProfileForm->profiles_list), QStringList{"new one"});
+        QCOMPARE(ProfileForm->profiles_list->selectedItems().size(), 0);
+        QCOMPARE(rows(ProfileForm->theo_profiles_list), QStringList());
+    }
+
+    void slot99LoadedAndDeleted()
+    {
+        start(config(ffslot(99, "last", ".mkv") + ffslot(100, "beyond", ".flv")));
+        manage();
+        zarvoform->Command_Memo->setPlainText("old");
+        zarvoform->fftherad->setChecked(true);
+        select_row(ProfileForm->profiles_list, 0);
+        ProfileForm->Profile_LoadButton->click();
+        QCOMPARE(boxes->errors, QStringList());
+        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mkv"));
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("Profile last loaded successfully !"));
+        QVERIFY(zarvoform->ffmpegrad->isChecked());
+        QVERIFY(!zarvoform->fftherad->isChecked());
+        QVERIFY(!zarvoform->mencoderrad->isChecked());
+        QVERIFY(!ProfileForm->isVisible());
+
+        // Slot 100 is never found, by name either.
+        zarvoform->Command_Memo->setPlainText("old");
+        ProfileForm->load_profile(QStringLiteral("beyond"));
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("old"));
+
+        manage();
+        select_row(ProfileForm->profiles_list, 0);
+        ProfileForm->del_profile_button->click();
+        QCOMPARE(rows(ProfileForm->profiles_list), QStringList());
+        QCOMPARE(stored(profile_slot_path(ProfileTool::ffmpeg, 99) + "/NAME"), QString());
+        QCOMPARE(stored(profile_slot_path(ProfileTool::ffmpeg, 99) + "/VCODEC"), QString());
+        QCOMPARE(stored(profile_slot_path(ProfileTool::ffmpeg, 100) + "/NAME"), QStringLiteral("beyond"));
+        QVERIFY(!file().contains("profile99"));
+    }
+
+    void sameNameTwiceLowerSlotWins()
+    {
+        start(config(ffslot(2, "dup", ".mpg") + ffslot(5, "dup", ".mov")));
+        manage();
+        QCOMPARE(rows(ProfileForm->profiles_list), (QStringList{"dup", "dup"}));
+        select_row(ProfileForm->profiles_list, 1);
+        ProfileForm->Profile_LoadButton->click();
+        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mpg"));
+
+        manage();
+        select_row(ProfileForm->profiles_list, 1);
+        ProfileForm->del_profile_button->click();
+        QCOMPARE(rows(ProfileForm->profiles_list), QStringList{"dup"});
+        QCOMPARE(names(ProfileTool::ffmpeg), (QStringList{"", "", "", "", "", "dup"}));
+        QVERIFY(!file().contains("profile2"));
+    }
+
+    void deleteThenSaveReusesSlot()
+    {
+        start(config(ffslot(0, "first") + ffslot(1, "second") + ffslot(2, "third")));
+        manage();
+        select_row(ProfileForm->profiles_list, 1);
+        ProfileForm->del_profile_button->click();
+        QCOMPARE(boxes->questions, QStringList());
+        QCOMPARE(boxes->messages, QStringList());
+        QCOMPARE(rows(ProfileForm->profiles_list), (QStringList{"first", "third"}));
+        QCOMPARE(names(ProfileTool::ffmpeg, 3), (QStringList{"first", "", "third"}));
+
+        boxes->inputs << QStringLiteral("again");
+        save(ProfileTool::ffmpeg);
+        QCOMPARE(names(ProfileTool::ffmpeg, 3), (QStringList{"first", "again", "third"}));
+        // The recreated slot element comes after its siblings.
+        QVERIFY(file().indexOf("profile1 ") > file().indexOf("profile2 "));
+    }
+
+    void nothingSelectedOrBlank()
+    {
+        start(config(ffslot(0, "clip"), {}, slot(0, "  ")));
+        manage();
+        const QByteArray before = file();
+        zarvoform->Command_Memo->setPlainText("old");
+        ProfileForm->Profile_LoadButton->click();
+        ProfileForm->del_profile_button->click();
+        ProfileForm->PageControl1->setCurrentIndex(2);
+        select_row(ProfileForm->menc_profiles_list, 0);
+        ProfileForm->del_profile_button->click();
+        QCOMPARE(rows(ProfileForm->menc_profiles_list), QStringList{"  "});
+        QCOMPARE(file(), before);
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("old"));
+        QVERIFY(ProfileForm->isVisible());
+        QCOMPARE(boxes->errors, QStringList());
+    }
+
+    void deleteActsOnActivePageOnly()
+    {
+        start(config(ffslot(0, "same"), slot(0, "same"), slot(0, "same")));
+        manage();
+        select_row(ProfileForm->profiles_list, 0);
+        ProfileForm->PageControl1->setCurrentIndex(2);
+        ProfileForm->del_profile_button->click();
+        QCOMPARE(rows(ProfileForm->profiles_list), QStringList{"same"});
+        QCOMPARE(rows(ProfileForm->theo_profiles_list), QStringList{"same"});
+        QCOMPARE(rows(ProfileForm->menc_profiles_list), QStringList{"same"});
+        QCOMPARE(names(ProfileTool::mencoder, 1), QStringList{"same"});
+
+        select_row(ProfileForm->menc_profiles_list, 0);
+        ProfileForm->del_profile_button->click();
+        QCOMPARE(rows(ProfileForm->menc_profiles_list), QStringList());
+        QCOMPARE(names(ProfileTool::mencoder, 1), QStringList{""});
+        QCOMPARE(names(ProfileTool::ffmpeg, 1), QStringList{"same"});
+        QCOMPARE(names(ProfileTool::ffmpeg2theora, 1), QStringList{"same"});
+    }
+
+    void loadOfProfileGoneSinceRefill()
+    {
+        start(config(ffslot(0, "gone")));
+        manage();
+        testutil::write_file(sandbox->confpath(), config({}));
+        zarvoform->Command_Memo->setPlainText("old");
+        select_row(ProfileForm->profiles_list, 0);
+        ProfileForm->Profile_LoadButton->click();
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("old"));
+        QVERIFY(ProfileForm->isVisible());
+        ProfileForm->del_profile_button->click();
+        QCOMPARE(rows(ProfileForm->profiles_list), QStringList{"gone"});
+        QCOMPARE(boxes->errors, QStringList());
+    }
+
+    void frameStopsAtFailingKey()
+    {
+        // A key that cannot be applied ends the load: the extension stays,
+        // the report, the encoder choice and the hiding do not happen.
+        start(config(ffslot(0, "bad", ".ogg")));
+        manage();
+        zarvoform->Command_Memo->setPlainText("old");
+        zarvoform->mencoderrad->setChecked(true);
+        ProfileForm->init_all(zarvoform->ExtCombo, zarvoform->Command_Memo, zarvoform->ffmpegrad,
+                              zarvoform->fftherad, zarvoform->mencoderrad);
+        QString ext;
+        const bool ok = lcl::guard([&] {
+            ProfileForm->load_frame(
+                ProfileTool::ffmpeg, QStringLiteral("bad"), [&](const QString &e) { ext = e; },
+                [](const ProfileSlot &s) { lcl::StrToInt(s.value(QStringLiteral("NAME"))); });
+        });
+        QVERIFY(!ok);
+        QCOMPARE(boxes->errors, QStringList{QStringLiteral("\"bad\" is an invalid integer")});
+        QCOMPARE(ext, QStringLiteral(".ogg"));
+        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".ogg"));
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("old"));
+        QVERIFY(zarvoform->mencoderrad->isChecked());
+        QVERIFY(ProfileForm->isVisible());
+    }
+
+    void closeHides()
+    {
+        start(config(ffslot(0, "kept")));
+        manage();
+        ProfileForm->PageControl1->setCurrentIndex(1);
+        ProfileForm->button2->click();
+        QVERIFY(!ProfileForm->isVisible());
+        manage();
+        QCOMPARE(ProfileForm->PageControl1->currentIndex(), 1);
+    }
+
+    void foreignRootRefusesEverything()
+    {
+        start(config(ffslot(0, "clip")));
+        manage();
+        ProfileForm->close();
+        const QByteArray foreign = "<?xml version=\"1.0\"?>\n<OTHER>\n <profiles/>\n</OTHER>\n";
+        testutil::write_file(sandbox->confpath(), foreign);
+        const QStringList wrong{QStringLiteral("XML file has wrong root element name")};
+
+        manage();
+        QCOMPARE(boxes->errors, wrong);
+        QVERIFY(!ProfileForm->isVisible());
+        QCOMPARE(rows(ProfileForm->profiles_list), QStringList());
+
+        ProfileForm->profiles_list->addItem(QStringLiteral("clip"));
+        select_row(ProfileForm->profiles_list, 0);
+        for (QPushButton *b : {ProfileForm->Profile_LoadButton, ProfileForm->del_profile_button}) {
+            boxes->errors.clear();
+            b->click();
+            QCOMPARE(boxes->errors, wrong);
+        }
+        QCOMPARE(rows(ProfileForm->profiles_list), QStringList{"clip"});
+
+        boxes->errors.clear();
+        boxes->inputs << QStringLiteral("new");
+        lcl::guard([] { save(ProfileTool::ffmpeg); });
+        QCOMPARE(boxes->errors, wrong);
+
+        boxes->errors.clear();
+        zarvoform->profile_popc();
+        QCOMPARE(boxes->errors, wrong);
+        QCOMPARE(file(), foreign);
+    }
+};
+
+QTEST_MAIN(ProfilesTest)
+#include "test_profiles.moc"
