@@ -294,6 +294,18 @@ private slots:
         boxes->clear();
     }
 
+    // "Encoder Settings" hands over the main window's extension, then shows the dialog.
+    void encoderSettingsShowsDialog()
+    {
+        ffmpegform->hide();
+        zarvoform->ExtCombo->setEditText(QStringLiteral(".mkv"));
+        zarvoform->Button2->click();
+        QVERIFY(ffmpegform->isVisible());
+        QCOMPARE(ffmpegform->extension, QStringLiteral(".mkv"));
+        ffmpegform->ok_button->click();
+        QVERIFY(!ffmpegform->isVisible());
+    }
+
     void options_data()
     {
         QTest::addColumn<int>("row");
