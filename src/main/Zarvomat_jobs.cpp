@@ -1,4 +1,65 @@
 // Starting one encoder job on the main window's process object.
 #include "main/Zarvomat.h"
 
-void Tzarvoform::start_job(const QString &, int, int, int) {}
+#include <QAction>
+
+#include "main/progress.h"
+#include "platform/errors.h"
+#include "platform/lcl.h"
+#include "platform/process.h"
+
+namespace {
+
+vitem *row_item(int row)
+{
+    if (row < 0 || row >= item_list.size())
+        throw Exception(QStringLiteral("List index (%1) out of bounds").arg(row));
+    return item_list[row];
+}
+
+} // namespace
+
+void Tzarvoform::start_job(const QString &command, int row, int file_no, int file_count)
+{
+    QString tool;
+    if (ffmpegrad->isChecked())
+        tool = QStringLiteral("ffmpeg");
+    else if (mencoderrad->isChecked())
+        tool = QStringLiteral("mencoder");
+    else if (fftherad->isChecked())
+        tool = QStringLiteral("ffmpeg2theora");
+
+    const bool recording = ivtv_check->isChecked();
+    int max = 0;
+    if (!recording) {
+        if (tool == QLatin1String("ffmpeg") || tool == QLatin1String("ffmpeg2theora"))
+            max = lcl::StrToIntDef(row_item(row)->get_length(), 1000);
+        else if (tool == QLatin1String("mencoder"))
+            max = 100;
+    }
+
+    Process1->CommandLine = command;
+    Process1->Options = poUsePipes | poStderrToOutPut | poNoConsole;
+    if (Idle_menu_item->isChecked())
+        Process1->Priority = ppIdle;
+    else if (high_menu_item->isChecked())
+        Process1->Priority = ppHigh;
+    else if (realtime_menu_item->isChecked())
+        Process1->Priority = ppRealTime;
+    else
+        Process1->Priority = ppNormal;
+
+    progressform->setWindowTitle(QStringLiteral("Encoding ... Please Wait !"));
+    if (recording)
+        progressform->init_all(-1, Process1, QStringLiteral("ivtv"), 0, 0, &batch_running,
+                               &twopass_running, &batch_twopass_running, tool);
+    else
+        progressform->init_all(max, Process1, row_item(row)->get_name(), file_no, file_count,
+                               &batch_running, &twopass_running, &batch_twopass_running, tool);
+    progressform->show();
+    progressform->raise();
+    progressform->activateWindow();
+
+    // A failed start leaves the armed window to report the job as failed.
+    Process1->Execute();
+}

@@ -1,4 +1,10 @@
 #include "main/globals.h"
+#include "platform/process.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QThread>
 
 QString confpath;
 QString mencoder_bin;
@@ -29,4 +35,33 @@ bool contains_text(const QString &needle, const QString &haystack)
     return haystack.contains(needle, Qt::CaseSensitive);
 }
 
-bool run_and_scan(const QString &, const QString &) { return false; }
+bool run_and_scan(const QString &needle, const QString &command)
+{
+    TProcess p;
+    p.CommandLine = command;
+    // Standard error is not piped: it goes to the null device and so can
+    // never fill up and stall the probe.
+    p.Options = poUsePipes | poNoConsole;
+    p.Execute();
+
+    QByteArray buffer;
+    auto read_block = [&] {
+        const QByteArray got = p.ReadBlocking(2048);
+        buffer += got;
+        return !got.isEmpty();
+    };
+    while (p.Running())
+        if (!read_block())
+            QThread::msleep(100);
+    while (read_block()) {
+    }
+    if (buffer.isEmpty())
+        return false;
+
+    static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = QString::fromLocal8Bit(buffer).split(line_end);
+    for (const QString &line : lines)
+        if (contains_text(needle, line))
+            return true;
+    return false;
+}

@@ -12,6 +12,7 @@ public:
 
 public slots:
     void FormCreate();
+    void Close_buttonClick();
 };
 
 extern TOutput_Form *Output_Form;

@@ -1,21 +1,64 @@
 #pragma once
+#include <QString>
+#include <QStringDecoder>
 #include <QWidget>
+#include <memory>
 
+#include "main/progress_parse.h"
 #include "ui_progress.h"
 
+class QElapsedTimer;
+class QTimer;
 class TProcess;
 
 class Tprogressform : public QWidget, public Ui::Tprogressform {
     Q_OBJECT
 public:
     explicit Tprogressform(QWidget *parent = nullptr);
+    ~Tprogressform() override;
     // Prepares the window for one job; a negative max selects recording mode.
     void init_all(int max, TProcess *process, const QString &name, int file_no, int file_count,
                   bool *batch_ref, bool *twopass_ref, bool *batch_twopass_ref,
                   const QString &tool);
 
+    // Takes one read of the job's output: keeps it, watches for the success
+    // marker and moves the bar when the read's tail holds a progress marker.
+    void take_read(const QString &text);
+    // Where the bar stands (may lie beyond its maximum, which shows full).
+    int bar_position() const { return bar_pos_; }
+    // Whether the tool's success marker has appeared in this job's output.
+    bool success_seen() const { return success_.found(); }
+
+    int max_val = 0;
+    int cur_pos = 0;
+    bool *batch_running_ref = nullptr;
+    bool *twopass_running_ref = nullptr;
+    bool *batch_twopass_running_ref = nullptr;
+    QString out_buf;
+    bool ivtv_mode = false;
+    QString tool;
+
+    TProcess *Process1 = nullptr; // the process of the job followed
+    QTimer *IdleTimer1 = nullptr;
+
 public slots:
     void FormCreate();
+    void IdleTimer1Timer();
+    void stop_buttonClick();
+    void out_buttonClick();
+    void close_buttonClick();
+
+private:
+    void poll();
+    bool read_waiting(const QElapsedTimer &clock);
+    void finish();
+    void set_bar(int position);
+    QString decode(const QByteArray &bytes);
+
+    std::unique_ptr<TProcess> own_process_; // the window's own, never started
+    int bar_pos_ = 0;
+    progress::MarkerScan success_;
+    QStringDecoder decoder_;
 };
 
 extern Tprogressform *progressform;

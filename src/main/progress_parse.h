@@ -1,0 +1,49 @@
+#pragma once
+// Reading an encoder's output while a job runs: where the progress stands
+// and whether the job succeeded. Plain functions so that the rules can be
+// checked without a running encoder.
+#include <QString>
+
+namespace progress {
+
+// "time=" (ffmpeg), "A-V:" (mencoder), "time" (ffmpeg2theora); empty otherwise.
+QString progress_marker(const QString &tool);
+// "muxing overhead", "Writing index...", "elapsed:"; empty otherwise.
+QString success_marker(const QString &tool);
+
+// The stretch of one read that the progress is read from; empty for a read
+// too short to hold a whole status line (55 characters or fewer for ffmpeg,
+// 70 or fewer for the others). For ffmpeg it starts at the read's last
+// "time=" (today's status lines are wider than the old 55-character tail),
+// else it is the last 55 characters; the others take the last 71.
+QString read_tail(const QString &tool, const QString &read);
+
+// Works out the progress value from a tail that holds the tool's progress
+// marker and moves the bar forward (never back). Values that cannot be read
+// fall back to creeping on by one.
+void update_progress(const QString &tool, const QString &tail, int &cur_pos, int &bar_pos,
+                     int bar_max);
+
+// Where the bar stands when the job has ended: mencoder always at 100, the
+// others at the maximum once some progress was read.
+int end_position(const QString &tool, int cur_pos, int bar_pos, int bar_max);
+
+// Appends a read to the collected output, which is emptied first once it is
+// longer than 2000 characters, so only its tail is kept for the output window.
+void collect_output(QString &out_buf, const QString &read);
+
+// Watches a stream of reads for one text, also when the text is split
+// across two reads.
+class MarkerScan {
+public:
+    void reset(const QString &marker);
+    void feed(const QString &read);
+    bool found() const { return found_; }
+
+private:
+    QString marker_;
+    QString carry_;
+    bool found_ = false;
+};
+
+} // namespace progress
