@@ -328,12 +328,16 @@ private slots:
     void roundTrip_data()
     {
         QTest::addColumn<int>("setup");
-        QTest::newRow("every option") << 0;
-        QTest::newRow("some options") << 1;
+        QTest::addColumn<bool>("quick_menu");
+        QTest::newRow("every option, Load button") << 0 << false;
+        QTest::newRow("some options, Load button") << 1 << false;
+        QTest::newRow("every option, quick menu") << 0 << true;
+        QTest::newRow("some options, quick menu") << 1 << true;
     }
     void roundTrip()
     {
         QFETCH(int, setup);
+        QFETCH(bool, quick_menu);
         start();
         // From Reset, so that the spin edits of boxes that stay off are empty,
         // as a load leaves them.
@@ -349,7 +353,19 @@ private slots:
         zarvoform->mencoderrad->setChecked(true);
         QVERIFY(dialog_state() != saved);
 
-        load_first_row();
+        if (quick_menu) {
+            // The dialog changes while it and the profiles window stay hidden.
+            QVERIFY(!ffmpegform->isVisible());
+            zarvoform->Profile_MenuPopup();
+            QAction *item = nullptr;
+            for (QAction *a : zarvoform->MenuItem2->actions())
+                if (a->text() == QLatin1String("round trip"))
+                    item = a;
+            QVERIFY(item);
+            item->trigger();
+        } else {
+            load_first_row();
+        }
         QCOMPARE(boxes->errors, QStringList());
         QCOMPARE(dialog_state(), saved);
         QCOMPARE(zarvoform->ExtCombo->currentText(), ext);
