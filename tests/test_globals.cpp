@@ -92,6 +92,12 @@ private slots:
         QFETCH(bool, found);
         QCOMPARE(::contains_text(needle, haystack), found);
     }
+    void contains_text_null()
+    {
+        QVERIFY(::contains_text(QString(), QString()));
+        QVERIFY(::contains_text(QString(), QStringLiteral("x")));
+        QVERIFY(!::contains_text(QStringLiteral("x"), QString()));
+    }
 
     void run_and_scan_data()
     {

@@ -89,6 +89,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Local files dropped on the window go to FormDropFiles.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QString build_command(const QString &input, int row, int pass);

@@ -39,8 +39,10 @@ void set_item_index(QComboBox *combo, int index)
 
 void spin_clear_text(QAbstractSpinBox *spin)
 {
+    // The spin box's own clear keeps the text empty until a value is set;
+    // emptying its line edit alone is undone when the window is shown.
     const QSignalBlocker blocker(spin);
-    SpinAccess::edit(spin)->clear();
+    spin->clear();
 }
 
 QString spin_text(const QAbstractSpinBox *spin)
@@ -50,27 +52,38 @@ QString spin_text(const QAbstractSpinBox *spin)
 
 void spin_set_value(QSpinBox *spin, int value)
 {
+    // Ends an emptied text even when the number does not change.
     spin->setValue(value);
-    // setValue leaves an emptied text alone when the number is unchanged.
-    const QString shown = spin->prefix() + QString::number(spin->value()) + spin->suffix();
-    if (SpinAccess::edit(spin)->text() != shown)
-        SpinAccess::edit(spin)->setText(shown);
 }
+
+namespace {
+// An optional sign and decimal digits, nothing else (no blanks either).
+bool to_int(const QString &text, int &value)
+{
+    int i = text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (text.at(i).unicode() < '0' || text.at(i).unicode() > '9')
+            return false;
+    bool ok = false;
+    value = text.toInt(&ok, 10); // false on overflow
+    return ok;
+}
+} // namespace
 
 int StrToInt(const QString &text)
 {
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    if (!ok)
+    int v = 0;
+    if (!to_int(text, v))
         throw EConvertError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
     return v;
 }
 
 int StrToIntDef(const QString &text, int def)
 {
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    return ok ? v : def;
+    int v = 0;
+    return to_int(text, v) ? v : def;
 }
 
 QString Trim(const QString &text)

@@ -23,16 +23,18 @@ void set_checked(QCheckBox *box, bool checked);
 // selected; below -1 or not below the item count keeps the selection.
 void set_item_index(QComboBox *combo, int index);
 
-// A spin edit whose text can be emptied: the text becomes empty, the number
-// it held stays what value() reports.
+// A spin edit whose text can be emptied: the text becomes empty (and stays
+// so when the window is shown), the number it held stays what value()
+// reports.
 void spin_clear_text(QAbstractSpinBox *spin);
 // The text the spin edit shows (empty after spin_clear_text until a value is set).
 QString spin_text(const QAbstractSpinBox *spin);
 // Sets the number and shows it again.
 void spin_set_value(QSpinBox *spin, int value);
 
-// Decimal integer conversion; anything else (the empty text included)
-// raises EConvertError with '"<text>" is an invalid integer'.
+// Decimal integer conversion (an optional sign and digits, no blanks);
+// anything else, the empty text included, raises EConvertError with
+// '"<text>" is an invalid integer'.
 int StrToInt(const QString &text);
 // Same, with a default instead of an error.
 int StrToIntDef(const QString &text, int def);
