@@ -1,29 +1,179 @@
 #include "main/Zarvomat.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
+#include "main/about.h"
 #include "main/globals.h"
+#include "main/helpdlg.h"
+#include "main/info_mplayer.h"
+#include "main/mediainfo.h"
+#include "platform/errors.h"
 #include "platform/lcl.h"
 #include "platform/process.h"
+#include "platform/xmlconfig.h"
+#include "settings/ffmpegset.h"
+#include "settings/fftheset.h"
+#include "settings/mencset.h"
 
 Tzarvoform *zarvoform = nullptr;
 VL item_list;
+
+namespace {
+
+// The open-file dialog's filter as description|patterns pairs.
+const QString kOpenFilter = QStringLiteral(
+    "All Media Files|*.mpg;*.mpeg;*.avi;*.flv;*.wmv;*.ogg;*.ogm;"
+    "*.mov;*.rm;*.rmvb;*.dv;*.qt;*.mkv;*.mp4;*.3gp;*.asf;*.mp2;*.mp3;*.wma;*.wav;*.vob"
+    "|mpeg|*.mpeg;*.mpg;*.vob|avi|*.avi;*.divx"
+    "|flv|*.flv|mp4/3gp|*.mp4;*.3gp;*.3g2|real|*.rm;*rmvb"
+    "|Quicktime|*.qt;*.mov|Windows Media|*.wmv;*.wma"
+    "|All Files|*.*");
+
+// "Name|*.a;*.b|..." as Qt's "Name (*.a *.b)" entries, in the same order.
+QStringList name_filters(const QString &pairs)
+{
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts.at(i) + QStringLiteral(" (")
+                + parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '))
+                + QLatin1Char(')');
+    return filters;
+}
+
+int selected_index(const QTreeWidget *view)
+{
+    const QList<QTreeWidgetItem *> selected = view->selectedItems();
+    return selected.isEmpty() ? -1 : view->indexOfTopLevelItem(selected.first());
+}
+
+// The text after the last '/' or '\' holds something besides blanks and
+// control characters.
+bool has_name_part(const QString &path)
+{
+    const int sep = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return !lcl::Trim(path.mid(sep + 1)).isEmpty();
+}
+
+void show_window(QWidget *w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+QStringList local_files(const QMimeData *data)
+{
+    QStringList files;
+    if (data && data->hasUrls())
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
+}
+
+} // namespace
+
+// A row and its item always enter together.
+static void add_input(QTreeWidget *view, const QString &path)
+{
+    auto *item = new vitem(path);
+    item_list.append(item);
+    view->addTopLevelItem(new QTreeWidgetItem(QStringList{item->get_name(), item->get_dir()}));
+}
+
+static void add_inputs(QTreeWidget *view, const QStringList &paths)
+{
+    for (const QString &path : paths)
+        if (has_name_part(path))
+            add_input(view, path);
+}
 
 Tzarvoform::Tzarvoform(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), arguments_(arguments)
 {
     setupUi(this);
+    ListView1->setColumnWidth(0, 220);
     Process1 = new TProcess;
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Tzarvoform::Timer1Timer);
-    FormCreate();
+
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setViewMode(QFileDialog::Detail);
+    OpenDialog1->setSizeGripEnabled(true);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(ShowInfoItem);
+    PopupMenu1->addAction(play_item);
+
+    Profile_Menu = new QMenu(this);
+    Profile_Menu->setObjectName(QStringLiteral("Profile_Menu"));
+    MenuItem2 = Profile_Menu->addMenu(QStringLiteral("ffmpeg"));
+    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
+    fftheo_submenu = Profile_Menu->addMenu(QStringLiteral("ffmpeg2theora"));
+    fftheo_submenu->setObjectName(QStringLiteral("fftheo_submenu"));
+    mencoder_submenu = Profile_Menu->addMenu(QStringLiteral("mencoder"));
+    mencoder_submenu->setObjectName(QStringLiteral("mencoder_submenu"));
+    connect(Profile_Menu, &QMenu::aboutToShow, this, &Tzarvoform::Profile_MenuPopup);
+
+    prio_menu = new QMenu(this);
+    prio_menu->setObjectName(QStringLiteral("prio_menu"));
+    prio_menu->addAction(Idle_menu_item);
+    prio_menu->addAction(Normal_menu_item);
+    prio_menu->addAction(high_menu_item);
+    prio_menu->addAction(realtime_menu_item);
+
+    connect(Save_Profile_Button, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { Profile_Menu->popup(Save_Profile_Button->mapToGlobal(pos)); });
+    connect(Convert_Button, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { prio_menu->popup(Convert_Button->mapToGlobal(pos)); });
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
+    });
+    connect(DirectoryEdit1_button, &QAbstractButton::clicked, this, [this] {
+        lcl::guard([&] {
+            auto *chooser = new QFileDialog(this);
+            chooser->setObjectName(QStringLiteral("DirectoryChooser"));
+            chooser->setAttribute(Qt::WA_DeleteOnClose);
+            chooser->setFileMode(QFileDialog::Directory);
+            chooser->setOption(QFileDialog::ShowDirsOnly);
+            if (!DirectoryEdit1->text().isEmpty())
+                chooser->setDirectory(DirectoryEdit1->text());
+            connect(chooser, &QFileDialog::fileSelected, DirectoryEdit1, &QLineEdit::setText);
+            chooser->open();
+        });
+    });
+
+    try {
+        FormCreate();
+    } catch (...) {
+        qDeleteAll(item_list);
+        item_list.clear();
+        delete Process1;
+        Process1 = nullptr;
+        throw;
+    }
     Timer1->start();
 }
 
 Tzarvoform::~Tzarvoform()
 {
+    qDeleteAll(item_list);
+    item_list.clear();
     delete Process1;
 }
 
@@ -37,25 +187,266 @@ void Tzarvoform::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+void Tzarvoform::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (local_files(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void Tzarvoform::dropEvent(QDropEvent *event)
+{
+    const QStringList files = local_files(event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    FormDropFiles(files);
+}
+
+// Runs inside the constructor: its errors end start-up.
 void Tzarvoform::FormCreate()
 {
     init_globals();
+    {
+        TXMLConfig cfg(confpath);
+        const QString outpath = cfg.GetValue(QStringLiteral("OUTPATH"));
+        if (!outpath.isEmpty())
+            DirectoryEdit1->setText(outpath);
+        const QString ivtv = cfg.GetValue(QStringLiteral("IVTV"));
+        if (ivtv == QLatin1String("yes")) {
+            ivtv_check->setVisible(true);
+        } else if (ivtv == QLatin1String("no")) {
+            ivtv_check->setVisible(false);
+        } else if (ivtv.isEmpty()) {
+            const bool found = run_and_scan(QStringLiteral("ivtv"), QStringLiteral("ps -A"));
+            cfg.SetValue(QStringLiteral("IVTV"), found ? QStringLiteral("yes") : QStringLiteral("no"));
+            ivtv_check->setVisible(found);
+        }
+        cfg.Close();
+    }
+    for (const QString &arg : arguments_)
+        add_input(ListView1, arg);
+    load_profile_menu();
+    const QStringList filters = name_filters(kOpenFilter);
+    OpenDialog1->setNameFilters(filters);
+    OpenDialog1->selectNameFilter(filters.first());
+    if (ListView1->topLevelItemCount() > 0)
+        ListView1->setCurrentItem(ListView1->topLevelItem(0));
+    batch_running = false;
+    twopass_running = false;
+    batch_twopass_running = false;
+    lcl::set_item_index(ExtCombo, 0);
 }
 
-void Tzarvoform::FormClose() {}
-void Tzarvoform::FormDropFiles(const QStringList &) {}
-void Tzarvoform::Open_ButtonClick() {}
-void Tzarvoform::Remove_ButtonClick() {}
-void Tzarvoform::Clear_Files_ButtonClick() {}
-void Tzarvoform::Button2Click() {}
-void Tzarvoform::Profile_MenuPopup() {}
-void Tzarvoform::load_profile_menu() {}
-void Tzarvoform::Normal_menu_itemClick() {}
-void Tzarvoform::play_itemClick() {}
-void Tzarvoform::Clear_buttonClick() {}
-void Tzarvoform::Exit_ButtonClick() { close(); }
-void Tzarvoform::MenuItem4Click() { close(); }
-void Tzarvoform::MenuItem5Click() {}
-void Tzarvoform::MenuItem6Click() {}
-void Tzarvoform::ShowInfoItemClick() {}
-QString Tzarvoform::output_name(int) { return QString(); }
+// Runs from closeEvent, which keeps the window open when this fails.
+void Tzarvoform::FormClose()
+{
+    if (saveoutdir_check->isChecked()) {
+        TXMLConfig cfg(confpath);
+        cfg.SetValue(QStringLiteral("OUTPATH"), DirectoryEdit1->text());
+        cfg.Close();
+    } else if (QFile::exists(confpath)) {
+        TXMLConfig cfg(confpath);
+        cfg.DeleteValue(QStringLiteral("OUTPATH"));
+        cfg.Close();
+    }
+    for (const QString &log : {tempdir + QStringLiteral("zarvopasslog.log-0.log"),
+                               tempdir + QStringLiteral("zarvopasslog.log")})
+        if (QFile::exists(log))
+            QFile::remove(log);
+}
+
+void Tzarvoform::FormDropFiles(const QStringList &files)
+{
+    lcl::guard([&] { add_inputs(ListView1, files); });
+}
+
+void Tzarvoform::Open_ButtonClick()
+{
+    lcl::guard([&] {
+        QStringList files;
+        if (lcl::hooks().open_files) {
+            files = lcl::hooks().open_files();
+        } else {
+            OpenDialog1->selectFile(QString());
+            if (OpenDialog1->exec() == QDialog::Accepted)
+                files = OpenDialog1->selectedFiles();
+        }
+        add_inputs(ListView1, files);
+        if (ListView1->topLevelItemCount() > 0)
+            ListView1->setCurrentItem(ListView1->topLevelItem(0));
+    });
+}
+
+void Tzarvoform::Remove_ButtonClick()
+{
+    lcl::guard([&] {
+        const int i = selected_index(ListView1);
+        if (i < 0 || i >= item_list.size())
+            return;
+        delete ListView1->takeTopLevelItem(i);
+        delete item_list.at(i);
+        delete_item(item_list, i);
+    });
+}
+
+void Tzarvoform::Clear_Files_ButtonClick()
+{
+    lcl::guard([&] {
+        if (item_list.isEmpty())
+            return;
+        ListView1->clear();
+        qDeleteAll(item_list);
+        item_list.clear();
+    });
+}
+
+void Tzarvoform::Button2Click()
+{
+    lcl::guard([&] {
+        const QString ext = ExtCombo->currentText();
+        if (ffmpegrad->isChecked()) {
+            ffmpegform->SetExtension(ext);
+            show_window(ffmpegform);
+        }
+        if (mencoderrad->isChecked()) {
+            mencset->SetPass(1);
+            mencset->SetExtension(ext);
+            show_window(mencset);
+        }
+        if (fftherad->isChecked()) {
+            fftheset->SetExtension(ext);
+            show_window(fftheset);
+        }
+    });
+}
+
+void Tzarvoform::Profile_MenuPopup()
+{
+    lcl::guard([&] {
+        MenuItem2->clear();
+        fftheo_submenu->clear();
+        mencoder_submenu->clear();
+        load_profile_menu();
+    });
+}
+
+void Tzarvoform::load_profile_menu()
+{
+    if (!QFile::exists(confpath))
+        return;
+    struct Tool {
+        QMenu *menu;
+        QString name;
+        void (Tzarvoform::*load)();
+    };
+    const Tool tools[] = {
+        {MenuItem2, QStringLiteral("ffmpeg"), &Tzarvoform::profile_popc},
+        {fftheo_submenu, QStringLiteral("ffmpeg2theora"), &Tzarvoform::profile_popd},
+        {mencoder_submenu, QStringLiteral("mencoder"), &Tzarvoform::profile_pope},
+    };
+    TXMLConfig cfg(confpath);
+    for (const Tool &tool : tools) {
+        for (int slot = 0; slot <= 99; ++slot) {
+            const QString name = cfg.GetValue(
+                QStringLiteral("profiles/%1/profile%2/NAME").arg(tool.name).arg(slot));
+            if (name.size() <= 1)
+                continue;
+            QAction *item = tool.menu->addAction(name);
+            connect(item, &QAction::triggered, this, tool.load);
+        }
+    }
+    cfg.Close();
+}
+
+void Tzarvoform::Normal_menu_itemClick()
+{
+    lcl::guard([&] {
+        auto *clicked = qobject_cast<QAction *>(sender());
+        if (!clicked)
+            return;
+        for (QAction *item : {Idle_menu_item, Normal_menu_item, high_menu_item, realtime_menu_item})
+            item->setChecked(item == clicked);
+    });
+}
+
+void Tzarvoform::play_itemClick()
+{
+    lcl::guard([&] {
+        const int i = selected_index(ListView1);
+        if (i < 0 || i >= item_list.size())
+            return;
+        // Without pipes the player's output goes to the null device.
+        TProcess player;
+        player.CommandLine = ffplay_bin + QLatin1Char(' ') + quote_path(item_list.at(i)->path);
+        player.Options = poWaitOnExit;
+        player.Execute();
+    });
+}
+
+void Tzarvoform::Clear_buttonClick()
+{
+    lcl::guard([&] { Command_Memo->clear(); });
+}
+
+void Tzarvoform::Exit_ButtonClick()
+{
+    lcl::guard([&] { close(); });
+}
+
+void Tzarvoform::MenuItem4Click()
+{
+    lcl::guard([&] { close(); });
+}
+
+void Tzarvoform::MenuItem5Click()
+{
+    lcl::guard([&] { show_window(HelpForm); });
+}
+
+void Tzarvoform::MenuItem6Click()
+{
+    lcl::guard([&] { show_window(AboutDlg); });
+}
+
+void Tzarvoform::ShowInfoItemClick()
+{
+    lcl::guard([&] {
+        const int i = selected_index(ListView1);
+        if (i < 0 || i >= item_list.size())
+            return;
+        const vitem *item = item_list.at(i);
+        if (item->path.isEmpty())
+            return;
+        const QStringList lines = pick_info_lines(media_report(item->path));
+        const QString &input = lines.at(0), &duration = lines.at(1), &video = lines.at(2),
+                      &audio = lines.at(3);
+        infoform->vname_info->setText(item->get_name());
+        infoform->vpath_info->setText(item->get_dir());
+        infoform->vcodec_info->setText(video_codec_of(video));
+        infoform->vformat_info->setText(container_of(input));
+        infoform->vbitrate_info->setText(bitrate_of(duration, video) + QStringLiteral(" kbit/s"));
+        infoform->framerate_edit->setText(framerate_of(video) + QStringLiteral(" fps"));
+        infoform->vsize_info->setText(video_size_of(video));
+        infoform->vduration_info->setText(duration_of(duration));
+        infoform->acodec_info->setText(audio_codec_of(audio));
+        infoform->abitrate_info->setText(audio_bitrate_of(audio) + QStringLiteral(" kb/s"));
+        infoform->samprate_info->setText(sample_rate_of(audio) + QStringLiteral(" Hz"));
+        infoform->channel_info->setText(channels_of(audio));
+        show_window(infoform);
+    });
+}
+
+QString Tzarvoform::output_name(int row)
+{
+    if (row < 0 || row >= item_list.size())
+        throw Exception(QStringLiteral("List index (%1) out of bounds").arg(row));
+    const QString name = item_list.at(row)->get_name();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? QString() : name.left(dot);
+    return DirectoryEdit1->text() + QLatin1Char('/') + base + ExtCombo->currentText();
+}

@@ -79,6 +79,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Local files dropped on the window go to FormDropFiles.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QStringList arguments_;

@@ -1,4 +1,5 @@
 #pragma once
+// The media-info window: what "ffmpeg -i" reported about the selected file.
 #include <QWidget>
 
 #include "ui_info_mplayer.h"
@@ -7,6 +8,9 @@ class Tinfoform : public QWidget, public Ui::Tinfoform {
     Q_OBJECT
 public:
     explicit Tinfoform(QWidget *parent = nullptr);
+
+public slots:
+    void Button1Click();
 };
 
 extern Tinfoform *infoform;
