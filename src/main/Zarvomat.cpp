@@ -354,7 +354,8 @@ void Tzarvoform::load_profile_menu()
         for (int slot = 0; slot <= 99; ++slot) {
             const QString name = cfg.GetValue(
                 QStringLiteral("profiles/%1/profile%2/NAME").arg(tool.name).arg(slot));
-            if (name.size() <= 1)
+            // Counted in bytes, as the profiles window's lists count them.
+            if (name.toUtf8().size() <= 1)
                 continue;
             QAction *item = tool.menu->addAction(name);
             connect(item, &QAction::triggered, this, tool.load);

@@ -13,7 +13,7 @@ const QString kFfmpeg = QStringLiteral("ffmpeg");
 const QString kMencoder = QStringLiteral("mencoder");
 const QString kTheora = QStringLiteral("ffmpeg2theora");
 
-// Piece of count characters from the 1-based position pos; a position
+// The count characters from the 1-based position pos; a position
 // before 1 starts at 1 with the count unchanged, the end cuts it short.
 QString copy(const QString &s, int pos, int count)
 {

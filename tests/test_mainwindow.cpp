@@ -1,0 +1,742 @@
+// The main window: start-up and close, the input list and its items, the
+// menus, the player and "Show Infos".
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QtTest>
+#include <memory>
+
+#include "app/app.h"
+#include "main/Zarvomat.h"
+#include "main/about.h"
+#include "main/globals.h"
+#include "main/helpdlg.h"
+#include "main/info_mplayer.h"
+#include "platform/errors.h"
+#include "platform/xmlconfig.h"
+#include "settings/ffmpegset.h"
+#include "settings/fftheset.h"
+#include "settings/mencset.h"
+#include "support/testutil.h"
+
+namespace {
+
+// Each row as "name|dir", and each item the same way: the two must agree.
+QStringList row_texts()
+{
+    QStringList r;
+    for (int i = 0; i < zarvoform->ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = zarvoform->ListView1->topLevelItem(i);
+        r << row->text(0) + QLatin1Char('|') + row->text(1);
+    }
+    return r;
+}
+
+QStringList item_paths()
+{
+    QStringList r;
+    for (const vitem *item : item_list)
+        r << item->path;
+    return r;
+}
+
+// The rows, checked against the items behind them.
+QStringList parallel_rows()
+{
+    QStringList items;
+    for (const vitem *item : item_list)
+        items << item->get_name() + QLatin1Char('|') + item->get_dir();
+    const QStringList rows = row_texts();
+    if (rows != items)
+        qWarning() << "rows" << rows << "items" << items;
+    return rows == items ? rows : QStringList{QStringLiteral("<rows and items differ>")};
+}
+
+int selected_row()
+{
+    const auto sel = zarvoform->ListView1->selectedItems();
+    return sel.isEmpty() ? -1 : zarvoform->ListView1->indexOfTopLevelItem(sel.first());
+}
+
+void select_row(int row)
+{
+    zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(row));
+}
+
+QString stored(const QString &key)
+{
+    TXMLConfig cfg(confpath);
+    return cfg.GetValue(key);
+}
+
+QStringList action_texts(const QMenu *menu)
+{
+    QStringList r;
+    for (const QAction *a : menu->actions())
+        r << a->text();
+    return r;
+}
+
+QByteArray config_with(const QByteArray &root_attributes, const QByteArray &inner = {})
+{
+    QByteArray x = "<?xml version=\"1.0\"?>\n<CONFIG" + root_attributes;
+    return inner.isEmpty() ? x + "/>\n" : x + ">" + inner + "</CONFIG>\n";
+}
+
+// Puts a directory first on PATH for the lifetime of the object.
+class PathFirst {
+public:
+    explicit PathFirst(const QString &dir) : old_(qgetenv("PATH"))
+    {
+        qputenv("PATH", dir.toLocal8Bit() + ":" + old_);
+    }
+    ~PathFirst() { qputenv("PATH", old_); }
+
+private:
+    QByteArray old_;
+};
+
+// A stand-in player: takes a moment, then writes its arguments, each
+// followed by a NUL byte, to the file FAKE_PLAY_LOG names.
+class FakePlayer {
+public:
+    FakePlayer()
+    {
+        const QString script = dir.path() + QStringLiteral("/ffplay");
+        testutil::write_file(script, "#!/bin/sh\nsleep 0.3\nprintf '%s\\0' \"$@\" > \"$FAKE_PLAY_LOG\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        log = dir.path() + QStringLiteral("/argv");
+        qputenv("FAKE_PLAY_LOG", log.toLocal8Bit());
+        path = std::make_unique<PathFirst>(dir.path());
+    }
+    // The arguments of the last run; empty when it did not run.
+    QStringList arguments() const
+    {
+        const QByteArray raw = testutil::read_file(log);
+        QStringList args;
+        for (const QByteArray &a : raw.split('\0'))
+            args << QString::fromLocal8Bit(a);
+        if (!args.isEmpty())
+            args.removeLast(); // after the last NUL
+        return args;
+    }
+    QTemporaryDir dir;
+    QString log;
+    std::unique_ptr<PathFirst> path;
+};
+
+// Through the window, as the platform delivers it, so that the press also
+// becomes a context-menu request.
+void right_click(QWidget *w)
+{
+    const QPoint at = w->mapTo(w->window(), QPoint(5, 5));
+    QTest::mouseClick(w->window()->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testutil::Sandbox> sandbox;
+    std::unique_ptr<testutil::Boxes> boxes;
+
+    void open(const QStringList &files)
+    {
+        boxes->open_files = files;
+        zarvoform->Open_Button->click();
+    }
+
+private slots:
+    void init()
+    {
+        qunsetenv("FAKE_PS_IVTV");
+        sandbox = std::make_unique<testutil::Sandbox>();
+        boxes = std::make_unique<testutil::Boxes>();
+    }
+    void cleanup()
+    {
+        destroy_windows();
+        boxes.reset();
+        sandbox.reset();
+        qunsetenv("FAKE_PS_IVTV");
+    }
+
+    void firstStartWritesOnlyTheDriverFlag()
+    {
+        create_windows({});
+        // The profiles window may add its marker to the same root element.
+        const QRegularExpression bytes(QStringLiteral(
+            "^<\\?xml version=\"1\\.0\"\\?>\n<CONFIG IVTV=\"no\"( profiles=\"zarvo\")?/>\n$"));
+        const QString file = QString::fromUtf8(testutil::read_file(sandbox->confpath()));
+        QVERIFY2(bytes.match(file).hasMatch(), qPrintable(file));
+        QVERIFY(zarvoform->ivtv_check->isHidden());
+        QCOMPARE(boxes->errors, QStringList());
+    }
+
+    // The probe runs only while the flag is empty or missing.
+    void captureDriverFlag_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: no file
+        QTest::addColumn<bool>("driver");     // the fake ps lists ivtv
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("first start, driver") << QByteArray() << true << true << "yes";
+        QTest::newRow("first start, none") << QByteArray() << false << false << "no";
+        QTest::newRow("emptied flag probes again")
+            << config_with(" IVTV=\"\"") << true << true << "yes";
+        QTest::newRow("stored no, no probe") << config_with(" IVTV=\"no\"") << true << false << "no";
+        QTest::newRow("stored yes, no probe")
+            << config_with(" IVTV=\"yes\"") << false << true << "yes";
+        QTest::newRow("other value keeps box")
+            << config_with(" IVTV=\"maybe\"") << false << true << "maybe";
+    }
+    void captureDriverFlag()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, driver);
+        QFETCH(bool, visible);
+        QFETCH(QString, flag);
+        if (!file.isEmpty())
+            testutil::write_file(sandbox->confpath(), file);
+        if (driver)
+            qputenv("FAKE_PS_IVTV", "1");
+        create_windows({});
+        QCOMPARE(!zarvoform->ivtv_check->isHidden(), visible);
+        QCOMPARE(stored(QStringLiteral("IVTV")), flag);
+    }
+
+    void startupErrors_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("no_ps");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("foreign root")
+            << QByteArray("<?xml version=\"1.0\"?>\n<config IVTV=\"no\"/>\n") << false
+            << "XML file has wrong root element name";
+        QTest::newRow("no ps at first start")
+            << QByteArray() << true << "Executable not found: \"ps\"";
+    }
+    void startupErrors()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, no_ps);
+        QFETCH(QString, message);
+        if (!file.isEmpty())
+            testutil::write_file(sandbox->confpath(), file);
+        QTemporaryDir empty;
+        const QByteArray old_path = qgetenv("PATH");
+        if (no_ps)
+            qputenv("PATH", empty.path().toLocal8Bit());
+        QString raised;
+        try {
+            create_windows({QStringLiteral("/v/a.avi")});
+        } catch (const Exception &e) {
+            raised = e.message();
+        }
+        qputenv("PATH", old_path);
+        QCOMPARE(raised, message);
+        QVERIFY(!zarvoform);
+        QVERIFY(item_list.isEmpty());
+        QCOMPARE(testutil::read_file(sandbox->confpath()), file);
+    }
+
+    void argumentsBecomeRows()
+    {
+        create_windows({QStringLiteral("/home/u/a.avi"), QStringLiteral("clip.avi"), QString(),
+                        QStringLiteral("/v/ ")});
+        QCOMPARE(parallel_rows(),
+                 (QStringList{"a.avi|/home/u", "clip.avi|", "|", " |/v"}));
+        QCOMPARE(selected_row(), 0);
+        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".avi"));
+        QCOMPARE(zarvoform->ExtCombo->count(), 14);
+        QVERIFY(zarvoform->ffmpegrad->isChecked());
+        QVERIFY(zarvoform->Normal_menu_item->isChecked());
+        QVERIFY(!zarvoform->batch_running && !zarvoform->twopass_running
+                && !zarvoform->batch_twopass_running);
+    }
+
+    void openDialogFilter()
+    {
+        create_windows({});
+        const QStringList expected{
+            "All Media Files (*.mpg *.mpeg *.avi *.flv *.wmv *.ogg *.ogm *.mov *.rm *.rmvb *.dv "
+            "*.qt *.mkv *.mp4 *.3gp *.asf *.mp2 *.mp3 *.wma *.wav *.vob)",
+            "mpeg (*.mpeg *.mpg *.vob)", "avi (*.avi *.divx)", "flv (*.flv)",
+            "mp4/3gp (*.mp4 *.3gp *.3g2)", "real (*.rm *rmvb)", "Quicktime (*.qt *.mov)",
+            "Windows Media (*.wmv *.wma)", "All Files (*.*)"};
+        QCOMPARE(zarvoform->OpenDialog1->nameFilters(), expected);
+        QCOMPARE(zarvoform->OpenDialog1->selectedNameFilter(), expected.first());
+        QCOMPARE(zarvoform->OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
+        QCOMPARE(zarvoform->OpenDialog1->viewMode(), QFileDialog::Detail);
+    }
+
+    void itemNameAndDirectory_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("absolute") << "/home/u/a.avi" << "/home/u" << "a.avi";
+        QTest::newRow("at the root") << "/a.avi" << "" << "a.avi";
+        QTest::newRow("bare name") << "a.avi" << "" << "a.avi";
+        QTest::newRow("relative") << "clips/a.avi" << "clips" << "a.avi";
+        QTest::newRow("ends in slash") << "/home/u/" << "/home/u" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void itemNameAndDirectory()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, dir);
+        QFETCH(QString, name);
+        const vitem item(path);
+        QCOMPARE(item.get_dir(), dir);
+        QCOMPARE(item.get_name(), name);
+        QCOMPARE(item.path, path);
+    }
+
+    void deleteItemOutOfRange()
+    {
+        vitem a(QStringLiteral("a")), b(QStringLiteral("b"));
+        VL list{&a, &b};
+        delete_item(list, -1);
+        delete_item(list, 2);
+        QCOMPARE(list, (VL{&a, &b}));
+        delete_item(list, 0);
+        QCOMPARE(list, VL{&b});
+    }
+
+    void openSkipsBlankNamesAndStaysParallel()
+    {
+        create_windows({});
+        open({"/v/a.avi", "/v/ \t", "/v/c.avi", "/v/", "C:\\v\\ ", "/v/x\\", "/v/d\\e.avi"});
+        QCOMPARE(parallel_rows(), (QStringList{"a.avi|/v", "c.avi|/v", "d\\e.avi|/v"}));
+        QCOMPARE(selected_row(), 0);
+
+        select_row(1);
+        zarvoform->Remove_Button->click();
+        QCOMPARE(parallel_rows(), (QStringList{"a.avi|/v", "d\\e.avi|/v"}));
+        QCOMPARE(item_paths(), (QStringList{"/v/a.avi", "/v/d\\e.avi"}));
+
+        // A second choice appends; the first row is selected again.
+        select_row(1);
+        open({"/w/f.mkv"});
+        QCOMPARE(item_paths(), (QStringList{"/v/a.avi", "/v/d\\e.avi", "/w/f.mkv"}));
+        QCOMPARE(selected_row(), 0);
+        select_row(1);
+        zarvoform->Remove_Button->click();
+        QCOMPARE(parallel_rows(), (QStringList{"a.avi|/v", "f.mkv|/w"}));
+    }
+
+    void cancelledDialogStillSelectsFirstRow()
+    {
+        create_windows({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi")});
+        zarvoform->ListView1->clearSelection();
+        open({});
+        QCOMPARE(parallel_rows(), (QStringList{"a.avi|/v", "b.avi|/v"}));
+        QCOMPARE(selected_row(), 0);
+    }
+
+    void removeWithoutSelectionAndRemoveAll()
+    {
+        create_windows({});
+        zarvoform->Clear_Files_Button->click(); // empty list: nothing happens
+        open({"/v/a.avi", "/v/b.avi"});
+        zarvoform->ListView1->clearSelection();
+        zarvoform->Remove_Button->click();
+        QCOMPARE(item_paths(), (QStringList{"/v/a.avi", "/v/b.avi"}));
+        zarvoform->Clear_Files_Button->click();
+        QCOMPARE(parallel_rows(), QStringList());
+        QVERIFY(item_list.isEmpty());
+        QCOMPARE(boxes->errors, QStringList());
+    }
+
+    void droppedFilesAreAdded()
+    {
+        create_windows({});
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(QStringLiteral("/v/d1.avi")),
+                       QUrl(QStringLiteral("https://example.org/remote.avi")),
+                       QUrl::fromLocalFile(QStringLiteral("/v/ ")),
+                       QUrl::fromLocalFile(QStringLiteral("/w/d2 x.mpg"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zarvoform, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zarvoform, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(parallel_rows(), (QStringList{"d1.avi|/v", "d2 x.mpg|/w"}));
+        QCOMPARE(selected_row(), -1);
+        delete data;
+
+        QMimeData text;
+        text.setText(QStringLiteral("/v/a.avi"));
+        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton,
+                                Qt::NoModifier);
+        QApplication::sendEvent(zarvoform, &refused);
+        QVERIFY(!refused.isAccepted());
+    }
+
+    void outputName_data()
+    {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("last dot") << "/home/user/out" << "/v/holiday.2008.mpg" << ".avi"
+                                  << "/home/user/out/holiday.2008.avi";
+        QTest::newRow("no dot") << "/home/user/out" << "/v/README" << ".avi"
+                                << "/home/user/out/.avi";
+        QTest::newRow("trailing slash") << "/out/" << "/v/a.mpg" << ".mkv" << "/out//a.mkv";
+        QTest::newRow("bare name") << "/out" << "clip.avi" << ".mp4" << "/out/clip.mp4";
+        QTest::newRow("typed extension") << "" << "/v/a b.avi" << "_small.ogg"
+                                         << "/a b_small.ogg";
+    }
+    void outputName()
+    {
+        QFETCH(QString, dir);
+        QFETCH(QString, path);
+        QFETCH(QString, ext);
+        QFETCH(QString, target);
+        create_windows({QStringLiteral("/v/first.avi"), path});
+        zarvoform->DirectoryEdit1->setText(dir);
+        zarvoform->ExtCombo->setEditText(ext);
+        QCOMPARE(zarvoform->output_name(1), target);
+    }
+
+    void priorityItems()
+    {
+        create_windows({});
+        QAction *items[] = {zarvoform->Idle_menu_item, zarvoform->Normal_menu_item,
+                            zarvoform->high_menu_item, zarvoform->realtime_menu_item};
+        QCOMPARE(action_texts(zarvoform->prio_menu),
+                 (QStringList{"Idle", "Normal", "High", "Realtime"}));
+        auto marked = [&] {
+            QStringList r;
+            for (QAction *a : items)
+                if (a->isChecked())
+                    r << a->text();
+            return r;
+        };
+        QCOMPARE(marked(), QStringList{"Normal"});
+        zarvoform->high_menu_item->trigger();
+        QCOMPARE(marked(), QStringList{"High"});
+        zarvoform->high_menu_item->trigger(); // the marked one stays marked
+        QCOMPARE(marked(), QStringList{"High"});
+        zarvoform->Idle_menu_item->trigger();
+        QCOMPARE(marked(), QStringList{"Idle"});
+    }
+
+    void rightClicksOpenMenus()
+    {
+        create_windows({QStringLiteral("/v/a.avi")});
+        zarvoform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(zarvoform));
+        const struct {
+            QWidget *target;
+            QMenu *menu;
+            QStringList items;
+        } cases[] = {
+            {zarvoform->ListView1->viewport(), zarvoform->PopupMenu1, {"Show Infos", "Play"}},
+            {zarvoform->Convert_Button, zarvoform->prio_menu,
+             {"Idle", "Normal", "High", "Realtime"}},
+            {zarvoform->Save_Profile_Button, zarvoform->Profile_Menu,
+             {"ffmpeg", "ffmpeg2theora", "mencoder"}},
+        };
+        for (const auto &c : cases) {
+            right_click(c.target);
+            QVERIFY(QTest::qWaitFor([&] { return c.menu->isVisible(); }, 2000));
+            QCOMPARE(action_texts(c.menu), c.items);
+            c.menu->hide();
+        }
+        QCOMPARE(zarvoform->Save_Profile_Button->toolTip(),
+                 QStringLiteral("<RIGHT CLICK> for quick selection"));
+        QCOMPARE(zarvoform->Convert_Button->toolTip(),
+                 QStringLiteral("<RIGHT CLICK> to set \npriority of encoding process"));
+    }
+
+    void quickMenuListsStoredNames()
+    {
+        testutil::write_file(
+            sandbox->confpath(),
+            config_with(" IVTV=\"no\"",
+                        "<profiles><ffmpeg><profile0 NAME=\"Web\"/><profile1 NAME=\"x\"/>"
+                        "<profile3 NAME=\"DVD &amp; TV\"/><profile100 NAME=\"Beyond\"/></ffmpeg>"
+                        "<ffmpeg2theora><profile0 NAME=\"\"/><profile7 NAME=\"Ogg\"/>"
+                        "</ffmpeg2theora></profiles>"));
+        create_windows({});
+        zarvoform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(zarvoform));
+        right_click(zarvoform->Save_Profile_Button);
+        QVERIFY(QTest::qWaitFor([] { return zarvoform->Profile_Menu->isVisible(); }, 2000));
+        QCOMPARE(action_texts(zarvoform->MenuItem2), (QStringList{"Web", "DVD & TV"}));
+        QCOMPARE(action_texts(zarvoform->fftheo_submenu), QStringList{"Ogg"});
+        QCOMPARE(action_texts(zarvoform->mencoder_submenu), QStringList());
+        zarvoform->Profile_Menu->hide();
+
+        // Rebuilt at every opening from what is stored then.
+        {
+            TXMLConfig cfg(confpath);
+            cfg.SetValue(QStringLiteral("profiles/mencoder/profile2/NAME"), QStringLiteral("Menc"));
+            cfg.DeleteValue(QStringLiteral("profiles/ffmpeg/profile0/NAME"));
+            cfg.Close();
+        }
+        right_click(zarvoform->Save_Profile_Button);
+        QVERIFY(QTest::qWaitFor([] { return zarvoform->Profile_Menu->isVisible(); }, 2000));
+        QCOMPARE(action_texts(zarvoform->MenuItem2), QStringList{"DVD & TV"});
+        QCOMPARE(action_texts(zarvoform->fftheo_submenu), QStringList{"Ogg"});
+        QCOMPARE(action_texts(zarvoform->mencoder_submenu), QStringList{"Menc"});
+        zarvoform->Profile_Menu->hide();
+
+        // A broken file: the standard error box, and the submenus stay empty.
+        testutil::write_file(sandbox->confpath(), "<CONFIG><broken");
+        right_click(zarvoform->Save_Profile_Button);
+        QVERIFY(QTest::qWaitFor([] { return zarvoform->Profile_Menu->isVisible(); }, 2000));
+        QCOMPARE(boxes->errors.size(), 1);
+        QCOMPARE(action_texts(zarvoform->MenuItem2), QStringList());
+        QCOMPARE(action_texts(zarvoform->mencoder_submenu), QStringList());
+        zarvoform->Profile_Menu->hide();
+    }
+
+    void encoderSettingsShowsCheckedDialog_data()
+    {
+        QTest::addColumn<int>("encoder"); // 0 ffmpeg, 1 mencoder, 2 ffmpeg2theora
+        QTest::newRow("ffmpeg") << 0;
+        QTest::newRow("mencoder") << 1;
+        QTest::newRow("ffmpeg2theora") << 2;
+    }
+    void encoderSettingsShowsCheckedDialog()
+    {
+        QFETCH(int, encoder);
+        create_windows({});
+        QRadioButton *radios[] = {zarvoform->ffmpegrad, zarvoform->mencoderrad,
+                                  zarvoform->fftherad};
+        QWidget *dialogs[] = {ffmpegform, mencset, fftheset};
+        radios[encoder]->click();
+        zarvoform->Button2->click();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(dialogs[i]->isVisible(), i == encoder);
+        QCOMPARE(boxes->errors, QStringList());
+    }
+
+    void helpAboutAndClear()
+    {
+        create_windows({});
+        zarvoform->MenuItem5->trigger();
+        QVERIFY(HelpForm->isVisible());
+        QVERIFY(!AboutDlg->isVisible());
+        zarvoform->MenuItem6->trigger();
+        QVERIFY(AboutDlg->isVisible());
+        zarvoform->Command_Memo->setPlainText(QStringLiteral("ffmpeg -i a\nsecond line"));
+        zarvoform->Clear_button->click();
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QString());
+    }
+
+    void directoryButtonChoosesDirectory()
+    {
+        create_windows({});
+        zarvoform->show();
+        zarvoform->DirectoryEdit1_button->click();
+        auto *chooser = zarvoform->findChild<QFileDialog *>(QStringLiteral("DirectoryChooser"));
+        QVERIFY(chooser);
+        QVERIFY(chooser->isVisible());
+        chooser->setDirectory(sandbox->work());
+        chooser->selectFile(sandbox->work());
+        static_cast<QDialog *>(chooser)->accept();
+        QCOMPARE(QDir::cleanPath(zarvoform->DirectoryEdit1->text()),
+                 QDir::cleanPath(sandbox->work()));
+    }
+
+    // Closing stores or removes OUTPATH, removes the pass logs and ends.
+    void closing_data()
+    {
+        QTest::addColumn<bool>("menu");      // File/Close instead of Exit
+        QTest::addColumn<bool>("save");      // "save output dir"
+        QTest::addColumn<bool>("no_file");   // configuration file removed before closing
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("attribute"); // OUTPATH as written; empty: absent
+        QTest::newRow("exit saves") << false << true << false << "/out dir"
+                                    << "OUTPATH=\"/out dir\"";
+        QTest::newRow("file close saves empty") << true << true << false << "" << "OUTPATH=\"\"";
+        QTest::newRow("save off removes") << false << false << false << "/new" << "";
+        QTest::newRow("save on creates file") << false << true << true << "/o" << "OUTPATH=\"/o\"";
+        QTest::newRow("save off, no file") << true << false << true << "/o" << "";
+    }
+    void closing()
+    {
+        QFETCH(bool, menu);
+        QFETCH(bool, save);
+        QFETCH(bool, no_file);
+        QFETCH(QString, dir);
+        QFETCH(QString, attribute);
+        testutil::write_file(sandbox->confpath(), config_with(" IVTV=\"no\" OUTPATH=\"/old\""));
+        create_windows({});
+        QCOMPARE(zarvoform->DirectoryEdit1->text(), QStringLiteral("/old"));
+        const QStringList logs{tempdir + QStringLiteral("zarvopasslog.log-0.log"),
+                               tempdir + QStringLiteral("zarvopasslog.log")};
+        for (const QString &log : logs)
+            testutil::write_file(log, "log");
+        if (no_file)
+            QVERIFY(QFile::remove(sandbox->confpath()));
+        zarvoform->show();
+        zarvoform->saveoutdir_check->setChecked(save);
+        zarvoform->DirectoryEdit1->setText(dir);
+        if (menu)
+            zarvoform->MenuItem4->trigger();
+        else
+            zarvoform->Exit_Button->click();
+
+        QVERIFY(!zarvoform->isVisible());
+        for (const QString &log : logs)
+            QVERIFY2(!QFile::exists(log), qPrintable(log));
+        QCOMPARE(boxes->errors, QStringList());
+        const bool file_expected = !(no_file && !save);
+        QCOMPARE(QFile::exists(sandbox->confpath()), file_expected);
+        if (!file_expected)
+            return;
+        const QByteArray bytes = testutil::read_file(sandbox->confpath());
+        QCOMPARE(bytes.contains("OUTPATH="), !attribute.isEmpty());
+        if (!attribute.isEmpty())
+            QVERIFY2(bytes.contains(attribute.toUtf8()), bytes.constData());
+
+        // The next run starts with what was stored.
+        destroy_windows();
+        create_windows({});
+        QCOMPARE(zarvoform->DirectoryEdit1->text(), save ? dir : QString());
+    }
+
+    void failedCloseKeepsWindowOpen()
+    {
+        create_windows({});
+        const QString log = tempdir + QStringLiteral("zarvopasslog.log");
+        testutil::write_file(log, "log");
+        zarvoform->show();
+        confpath = sandbox->home() + QStringLiteral("/missing/.zarvoconf");
+        zarvoform->Exit_Button->click();
+        QCOMPARE(boxes->errors,
+                 QStringList{QStringLiteral("Unable to create file \"%1\"").arg(confpath)});
+        QVERIFY(zarvoform->isVisible());
+        QVERIFY(QFile::exists(log));
+    }
+
+    // The path reaches the player as its one argument, and the handler waits.
+    void playHandsThePathOver_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << "/v/My Clip.avi";
+        QTest::newRow("double quotes") << "/v/a\" -y \"b.avi";
+        QTest::newRow("single quote") << "/v/it's.avi";
+        QTest::newRow("leading dash") << "-i.avi";
+        QTest::newRow("line feed") << "/v/two\nlines.avi";
+        QTest::newRow("backspace") << "/v/back\bspace.avi";
+        QTest::newRow("non-ASCII") << "/v/Grüße ñ 東京.avi";
+    }
+    void playHandsThePathOver()
+    {
+        QFETCH(QString, path);
+        FakePlayer player;
+        create_windows({});
+        open({QStringLiteral("/v/first.avi"), path});
+        select_row(1);
+        zarvoform->play_item->trigger();
+        QCOMPARE(boxes->errors, QStringList());
+        QCOMPARE(player.arguments(), QStringList{path});
+    }
+
+    void playRefusals()
+    {
+        FakePlayer player;
+        create_windows({});
+        open({QStringLiteral("/v/both\"and'.avi")});
+        zarvoform->ListView1->clearSelection();
+        zarvoform->play_item->trigger(); // nothing selected: nothing runs
+        QCOMPARE(boxes->errors, QStringList());
+        select_row(0);
+        zarvoform->play_item->trigger(); // a name no quoting keeps whole
+        QCOMPARE(boxes->errors.size(), 1);
+        QVERIFY2(boxes->errors.first().contains(QStringLiteral("both\"and'.avi")),
+                 qPrintable(boxes->errors.first()));
+        QVERIFY(!QFile::exists(player.log));
+    }
+
+    void showInfos_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<QStringList>("fields");
+        const QStringList av{"mpeg4 (Simple Profile) (FMP4 / 0x34504D46)", "avi", "160x120",
+                             "25 fps", "00:00:01", "mp3 (U[0][0][0] / 0x0055)", "44100 Hz",
+                             "1"};
+        QTest::newRow("double quotes") << "a\" -y \"b.avi" << true << av;
+        QTest::newRow("single quote and blanks") << "it's a clip.avi" << true << av;
+        QTest::newRow("non-ASCII") << "Grüße.avi" << true << av;
+        QTest::newRow("audio only")
+            << "tone.wav" << false
+            << QStringList{"n/a", "wav", "n/a", "n/a fps", "00:00:01",
+                           "pcm_s16le ([1][0][0][0] / 0x0001)", "44100 Hz", "1"};
+    }
+    void showInfos()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, video);
+        QFETCH(QStringList, fields);
+        const QString path = sandbox->work() + QLatin1Char('/') + name;
+        QVERIFY(testutil::make_clip(path, 1, video, true));
+        create_windows({});
+        open({path});
+        zarvoform->ShowInfoItem->trigger();
+        QCOMPARE(boxes->errors, QStringList());
+        QVERIFY(infoform->isVisible());
+        QCOMPARE(infoform->vname_info->text(), name);
+        QCOMPARE(infoform->vpath_info->text(), sandbox->work());
+        QCOMPARE((QStringList{infoform->vcodec_info->text(), infoform->vformat_info->text(),
+                              infoform->vsize_info->text(), infoform->framerate_edit->text(),
+                              infoform->vduration_info->text(), infoform->acodec_info->text(),
+                              infoform->samprate_info->text(), infoform->channel_info->text()}),
+                 fields);
+        const QRegularExpression vrate(video ? QStringLiteral("^[1-9][0-9]* kbit/s$")
+                                             : QStringLiteral("^n/a kbit/s$"));
+        QVERIFY2(vrate.match(infoform->vbitrate_info->text()).hasMatch(),
+                 qPrintable(infoform->vbitrate_info->text()));
+        QVERIFY2(QRegularExpression(QStringLiteral("^[1-9][0-9]* kb/s$"))
+                     .match(infoform->abitrate_info->text())
+                     .hasMatch(),
+                 qPrintable(infoform->abitrate_info->text()));
+        for (QLineEdit *field : infoform->findChildren<QLineEdit *>())
+            QVERIFY(field->isReadOnly());
+
+        // Closing only hides it; the fields keep their texts.
+        infoform->Button1->click();
+        QVERIFY(!infoform->isVisible());
+        QCOMPARE(infoform->vname_info->text(), name);
+    }
+
+    void showInfosNeedsASelectedRow()
+    {
+        create_windows({});
+        infoform->vname_info->setText(QStringLiteral("before"));
+        zarvoform->ShowInfoItem->trigger(); // empty list
+        open({QStringLiteral("/v/a.avi")});
+        zarvoform->ListView1->clearSelection();
+        zarvoform->ShowInfoItem->trigger();
+        QVERIFY(!infoform->isVisible());
+        QCOMPARE(infoform->vname_info->text(), QStringLiteral("before"));
+        QCOMPARE(boxes->errors, QStringList());
+    }
+
+    void showInfosWithoutFfmpeg()
+    {
+        create_windows({QStringLiteral("/v/a.avi")});
+        QTemporaryDir empty;
+        const QByteArray old_path = qgetenv("PATH");
+        qputenv("PATH", empty.path().toLocal8Bit());
+        zarvoform->ShowInfoItem->trigger();
+        qputenv("PATH", old_path);
+        QCOMPARE(boxes->errors, QStringList{QStringLiteral("Executable not found: \"ffmpeg\"")});
+        QVERIFY(!infoform->isVisible());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_mainwindow.moc"
