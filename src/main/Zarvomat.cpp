@@ -444,9 +444,10 @@ void Tzarvoform::ShowInfoItemClick()
 
 QString Tzarvoform::output_name(int row)
 {
-    if (row < 0 || row >= item_list.size())
+    const vitem *item = row_item(row);
+    if (!item)
         throw Exception(QStringLiteral("List index (%1) out of bounds").arg(row));
-    const QString name = item_list.at(row)->get_name();
+    const QString name = item->get_name();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? QString() : name.left(dot);
     return DirectoryEdit1->text() + QLatin1Char('/') + base + ExtCombo->currentText();

@@ -10,11 +10,12 @@
 
 namespace {
 
-vitem *row_item(int row)
+const vitem *job_item(const Tzarvoform *w, int row)
 {
-    if (row < 0 || row >= item_list.size())
+    const vitem *item = w->row_item(row);
+    if (!item)
         throw Exception(QStringLiteral("List index (%1) out of bounds").arg(row));
-    return item_list[row];
+    return item;
 }
 
 } // namespace
@@ -33,7 +34,7 @@ void Tzarvoform::start_job(const QString &command, int row, int file_no, int fil
     int max = 0;
     if (!recording) {
         if (tool == QLatin1String("ffmpeg") || tool == QLatin1String("ffmpeg2theora"))
-            max = lcl::StrToIntDef(row_item(row)->get_length(), 1000);
+            max = lcl::StrToIntDef(job_item(this, row)->get_length(), 1000);
         else if (tool == QLatin1String("mencoder"))
             max = 100;
     }
@@ -54,7 +55,7 @@ void Tzarvoform::start_job(const QString &command, int row, int file_no, int fil
         progressform->init_all(-1, Process1, QStringLiteral("ivtv"), 0, 0, &batch_running,
                                &twopass_running, &batch_twopass_running, tool);
     else
-        progressform->init_all(max, Process1, row_item(row)->get_name(), file_no, file_count,
+        progressform->init_all(max, Process1, job_item(this, row)->get_name(), file_no, file_count,
                                &batch_running, &twopass_running, &batch_twopass_running, tool);
     progressform->show();
     progressform->raise();
