@@ -122,6 +122,13 @@ private slots:
         sandbox.reset();
     }
 
+    void firstStartFile()
+    {
+        start();
+        QCOMPARE(file(), QByteArray("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\"/>\n"));
+        QCOMPARE(boxes->errors, QStringList());
+    }
+
     void markerOnlyWhenFileExists()
     {
         start();
@@ -366,6 +373,40 @@ private slots:
         QCOMPARE(names(ProfileTool::mencoder, 1), QStringList{""});
         QCOMPARE(names(ProfileTool::ffmpeg, 1), QStringList{"same"});
         QCOMPARE(names(ProfileTool::ffmpeg2theora, 1), QStringList{"same"});
+    }
+
+    void trimmedSelectionAgainstStoredBlanks()
+    {
+        // " clip" is listed as stored; Load looks up "clip".
+        start(config(ffslot(0, " clip", ".mkv") + ffslot(1, "clip", ".mpg")));
+        manage();
+        QCOMPARE(rows(ProfileForm->profiles_list), (QStringList{" clip", "clip"}));
+        select_row(ProfileForm->profiles_list, 0);
+        ProfileForm->Profile_LoadButton->click();
+        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mpg"));
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("Profile clip loaded successfully !"));
+
+        // The quick menu passes the caption unchanged.
+        QAction *item = quick_item(zarvoform->MenuItem2, QStringLiteral(" clip"));
+        QVERIFY(item);
+        item->trigger();
+        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mkv"));
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("Profile  clip loaded successfully !"));
+    }
+
+    void quickMenuLoadsWithWindowHidden()
+    {
+        start(config(ffslot(0, "quick", ".xyz")));
+        QAction *item = quick_item(zarvoform->MenuItem2, QStringLiteral("quick"));
+        QVERIFY(item);
+        zarvoform->mencoderrad->setChecked(true);
+        item->trigger();
+        QCOMPARE(boxes->errors, QStringList());
+        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".xyz"));
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("Profile quick loaded successfully !"));
+        QVERIFY(zarvoform->ffmpegrad->isChecked());
+        QVERIFY(!zarvoform->mencoderrad->isChecked());
+        QVERIFY(!ProfileForm->isVisible());
     }
 
     void loadOfProfileGoneSinceRefill()

@@ -1,21 +1,93 @@
-// Start-up: the eleven windows, created once each.
+// Start-up: the eleven windows, the small windows nobody else owns, and
+// what an error during start-up does.
 #include <QApplication>
+#include <QProcess>
 #include <QtTest>
 
 #include "app/app.h"
 #include "main/Zarvomat.h"
+#include "main/about.h"
+#include "main/gensettings.h"
+#include "main/helpdlg.h"
+#include "main/info_mplayer.h"
+#include "main/outshow.h"
+#include "main/progress.h"
+#include "profiles/ZProfileForm.h"
+#include "settings/ffmpegset.h"
+#include "settings/fftheset.h"
+#include "settings/mencset.h"
 #include "support/testutil.h"
 
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
-    void mainWindowTitle()
+    void windowsExistOnceWithTheirCaptions()
     {
         testutil::Sandbox sandbox;
+        testutil::Boxes boxes;
         create_windows({});
-        QVERIFY(zarvoform);
-        QCOMPARE(zarvoform->windowTitle(), QStringLiteral("Zarvo Video Converter"));
+        const QList<QPair<QWidget *, QString>> windows{
+            {zarvoform, "Zarvo Video Converter"}, {ffmpegform, "FFMPEG Settings"},
+            {ProfileForm, "Profiles"},           {progressform, "Encoding ..."},
+            {infoform, "Media Info"},             {Output_Form, "Program Output"},
+            {AboutDlg, "About"},                  {HelpForm, "Help"},
+            {mencset, "Mencoder Settings"},       {fftheset, "ffmpeg2theora settings"},
+            {genSettings, "genSettings"}};
+        for (const auto &w : windows) {
+            QVERIFY(w.first);
+            QCOMPARE(w.first->windowTitle(), w.second);
+            QVERIFY(!w.first->isVisible());
+        }
+        // The general-settings window copies the path the main window set first.
+        QCOMPARE(genSettings->confPath_edit->text(), sandbox.home() + "/.zarvoconf");
         destroy_windows();
+        QVERIFY(!zarvoform && !genSettings);
+    }
+
+    void smallWindowsCloseAndKeepTheirContents()
+    {
+        testutil::Sandbox sandbox;
+        testutil::Boxes boxes;
+        create_windows({});
+        zarvoform->show();
+        zarvoform->MenuItem6->trigger();
+        QVERIFY(AboutDlg->isVisible());
+        QCOMPARE(AboutDlg->Label1->text(), QStringLiteral("Zarvo Video Converter Version 0.4.1"));
+        QVERIFY(AboutDlg->Memo1->toPlainText().contains("GNU GENERAL PUBLIC LICENSE"));
+        QVERIFY(AboutDlg->Memo1->toPlainText().contains("Version 3"));
+        AboutDlg->PageControl1->setCurrentIndex(1);
+        AboutDlg->BitBtn1->click();
+        QVERIFY(!AboutDlg->isVisible());
+        zarvoform->MenuItem6->trigger();
+        QVERIFY(AboutDlg->isVisible());
+        QCOMPARE(AboutDlg->PageControl1->currentIndex(), 1);
+
+        zarvoform->MenuItem5->trigger();
+        QVERIFY(HelpForm->isVisible());
+        QCOMPARE(HelpForm->Label1->text(),
+                 QStringLiteral("This will be implemented later !\n\nHowever, this application "
+                                "\nshould be extremely easy to use."));
+        HelpForm->Button1->click();
+        QVERIFY(!HelpForm->isVisible());
+        destroy_windows();
+    }
+
+    void startupErrorEndsTheProgram()
+    {
+        // A configuration file with a foreign root stops start-up with the
+        // store's message and a failure status, before any window shows.
+        testutil::Sandbox sandbox;
+        testutil::write_file(sandbox.confpath(), "<?xml version=\"1.0\"?>\n<config/>\n");
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationDirPath() + "/zarvo", {});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(p.readAll().contains("XML file has wrong root element name"), "message");
     }
 };
 

@@ -9,6 +9,7 @@
 #include "main/vprofile.h"
 #include "platform/errors.h"
 #include "platform/lcl.h"
+#include "platform/xmlconfig.h"
 #include "settings/ffmpegset.h"
 #include "support/testutil.h"
 
@@ -53,6 +54,15 @@ const QList<Mapping> &mappings()
     };
     return m;
 }
+
+// A stand-in for ffmpeg that prints the list in FAKE_FFMPEG_LIST and counts
+// its runs; its standard error holds every candidate, which must not count.
+const char fake_ffmpeg[] = "#!/bin/sh\n"
+                           "echo run >> \"$FAKE_FFMPEG_RUNS\"\n"
+                           "echo 'libxvid libx264 libmp3lame libfaac' >&2\n"
+                           "cat \"$FAKE_FFMPEG_LIST\"\n";
+
+const QByteArray decl = "<?xml version=\"1.0\"?>\n";
 
 const QByteArray all_stored =
     "<?xml version=\"1.0\"?>\n<CONFIG AAC=\"AA\" AVC=\"AV\" XVID=\"XV\" MPDREI=\"M3\"/>\n";
@@ -122,6 +132,113 @@ private slots:
             combo->removeItem(index);
         lcl::set_item_index(combo, 0);
         QCOMPARE(got, expected);
+    }
+
+    void probeRealFfmpeg()
+    {
+        QFile::remove(confpath);
+        const QString formats =
+            testutil::run_output("sh", {"-c", "ffmpeg -formats 2>/dev/null"});
+        QVERIFY(formats.contains("File formats"));
+        const auto found = [&](const char *first, const char *second) {
+            for (const char *c : {first, second})
+                if (formats.contains(QLatin1String(c)))
+                    return QString::fromLatin1(c);
+            return QString();
+        };
+        vprofile vp(QStringLiteral("curpro"));
+        QCOMPARE(vp.name, QStringLiteral("curpro"));
+        QCOMPARE(vp.xvid_codec, found("libxvid", "xvid"));
+        QCOMPARE(vp.avc_codec, found("libx264", "h264"));
+        QCOMPARE(vp.mp3_codec, found("libmp3lame", "mp3"));
+        QCOMPARE(vp.aac_codec, found("libfaac", "aac"));
+        TXMLConfig config(confpath);
+        QCOMPARE(config.GetValue("XVID"), vp.xvid_codec);
+        QCOMPARE(config.GetValue("AVC"), vp.avc_codec);
+        QCOMPARE(config.GetValue("MPDREI"), vp.mp3_codec);
+        QCOMPARE(config.GetValue("AAC"), vp.aac_codec);
+    }
+
+    void probeFake_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // empty: no file
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QStringList>("fields"); // XVID, AVC, MPDREI, AAC
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<QByteArray>("file");
+
+        QTest::newRow("first start writes all four, empty ones too")
+            << QByteArray() << QByteArray(" DE libxvid\n DE h264 raw\n DE mp3 layer 3\n")
+            << QStringList{"libxvid", "h264", "mp3", ""} << 1 + 2 + 2 + 2
+            << decl + "<CONFIG AAC=\"\" AVC=\"h264\" XVID=\"libxvid\" MPDREI=\"mp3\"/>\n";
+        QTest::newRow("blank-only key probed again, others kept as stored")
+            << decl + "<CONFIG AAC=\"aac\" AVC=\"h264 \" XVID=\" \t \" MPDREI=\"libmp3lame\"/>\n"
+            << QByteArray("xvid\n") << QStringList{"xvid", "h264 ", "libmp3lame", "aac"} << 2
+            << decl + "<CONFIG AAC=\"aac\" AVC=\"h264 \" XVID=\"xvid\" MPDREI=\"libmp3lame\"/>\n";
+        QTest::newRow("empty key probed again")
+            << decl + "<CONFIG AAC=\"\" AVC=\"a\" XVID=\"x\" MPDREI=\"m\"/>\n"
+            << QByteArray("libfaac\n") << QStringList{"x", "a", "m", "libfaac"} << 1
+            << decl + "<CONFIG AAC=\"libfaac\" AVC=\"a\" XVID=\"x\" MPDREI=\"m\"/>\n";
+        const QByteArray untouched = "<CONFIG XVID='1' MPDREI='2'  AVC='3' AAC='4' IVTV='no'/>";
+        QTest::newRow("all four stored: no process, no write")
+            << untouched << QByteArray("libxvid\n") << QStringList{"1", "3", "2", "4"} << 0
+            << untouched;
+    }
+
+    void probeFake()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, fields);
+        QFETCH(int, runs);
+        QFETCH(QByteArray, file);
+        QTemporaryDir bin;
+        testutil::write_file(bin.filePath("ffmpeg"), fake_ffmpeg);
+        QFile::setPermissions(bin.filePath("ffmpeg"), QFile::ReadOwner | QFile::ExeOwner);
+        testutil::write_file(bin.filePath("list"), list);
+        qputenv("FAKE_FFMPEG_LIST", bin.filePath("list").toLocal8Bit());
+        qputenv("FAKE_FFMPEG_RUNS", bin.filePath("runs").toLocal8Bit());
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        QFile::remove(confpath);
+        if (!stored.isEmpty())
+            testutil::write_file(confpath, stored);
+
+        auto vp = std::make_unique<vprofile>(QStringLiteral("curpro"));
+        qputenv("PATH", path);
+        QCOMPARE((QStringList{vp->xvid_codec, vp->avc_codec, vp->mp3_codec, vp->aac_codec}),
+                 fields);
+        QCOMPARE(testutil::read_file(bin.filePath("runs")).count("run"), runs);
+        QCOMPARE(testutil::read_file(confpath), file);
+    }
+
+    // Without ffmpeg a blank key ends the construction and nothing is written.
+    void probeWithoutFfmpeg_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("one key blank") << decl + "<CONFIG AAC=\" \" AVC=\"a\" XVID=\"x\" MPDREI=\"m\"/>\n";
+    }
+
+    void probeWithoutFfmpeg()
+    {
+        QFETCH(QByteArray, stored);
+        QFile::remove(confpath);
+        if (!stored.isEmpty())
+            testutil::write_file(confpath, stored);
+        QTemporaryDir empty;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", empty.path().toLocal8Bit());
+        QString message;
+        try {
+            vprofile vp(QStringLiteral("curpro"));
+        } catch (const EProcess &e) {
+            message = e.message();
+        }
+        qputenv("PATH", path);
+        QCOMPARE(message, QStringLiteral("Executable not found: \"ffmpeg\""));
+        QCOMPARE(QFile::exists(confpath), !stored.isEmpty());
+        QCOMPARE(testutil::read_file(confpath), stored);
     }
 
 private:

@@ -3,6 +3,8 @@
 
 #include "ui_mencset.h"
 
+// The mencoder settings dialog. Its controls are the settings: the command
+// builder and the profile code read and write them directly.
 class Tmencset : public QWidget, public Ui::Tmencset {
     Q_OBJECT
 public:
@@ -14,8 +16,28 @@ public:
     QString createCommand();
     void write_profile(const QString &name);
 
+    // The output extension kept for the profile record.
+    const QString &get_extension() const { return extension; }
+    int get_pass_number() const { return pass_number; }
+
+    // The custom and check rules for one control; any other sender is
+    // ignored. The profile loader calls these after setting a control.
+    void comboChange(QObject *Sender);
+    void checkClick(QObject *Sender);
+
 public slots:
+    void comboChange();
+    void vcodec_lib_comboChange();
+    void acodec_lib_comboChange();
+    void checkClick();
+    void custom_btnClick();
+    void okBtnClick();
+    void resetBtnClick();
     void save_pro_btnClick();
+
+private:
+    QString extension;
+    int pass_number = 0;
 };
 
 extern Tmencset *mencset;

@@ -1,0 +1,564 @@
+// ffmpeg profiles: the record as written, and loading it back into the
+// ffmpeg dialog and the main window.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <memory>
+
+#include "app/app.h"
+#include "main/Zarvomat.h"
+#include "platform/lcl.h"
+#include "profiles/ZProfileForm.h"
+#include "settings/ffmpegset.h"
+#include "support/testutil.h"
+
+namespace {
+
+// The user's gestures on the dialog.
+void pick(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void type(QLineEdit *edit, const QString &text)
+{
+    QVERIFY(edit->isEnabled());
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+void set_spin(QSpinBox *spin, int value)
+{
+    QVERIFY(spin->isEnabled());
+    lcl::spin_set_value(spin, value);
+}
+
+// Every control of the dialog as one comparable text per control.
+QStringList dialog_state()
+{
+    QStringList s;
+    for (QWidget *w : ffmpegform->findChildren<QWidget *>()) {
+        const QString n = w->objectName();
+        if (n.isEmpty() || n.startsWith(QLatin1String("qt_")))
+            continue;
+        const QString en = w->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off");
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            s << n + QStringLiteral(" index ") + QString::number(c->currentIndex());
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            s << n + QStringLiteral(" text '") + e->text() + QLatin1Char('\'') + en;
+        else if (auto *b = qobject_cast<QCheckBox *>(w))
+            s << n + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" unchecked"));
+        else if (auto *sp = qobject_cast<QSpinBox *>(w))
+            s << n + QStringLiteral(" text '") + lcl::spin_text(sp) + QLatin1Char('\'') + en;
+    }
+    s << QStringLiteral("extension ") + ffmpegform->extension;
+    return s;
+}
+
+// A hand-written ffmpeg profile in slot 0; attrs replace or add attributes.
+QByteArray profile_file(const QString &attrs, const QString &children = {})
+{
+    QString base = QStringLiteral(
+        "NAME=\"hand\" EXTENSION=\".xyz\" VCODEC=\"0\" VFORMAT=\"0\" ACODEC=\"0\" VSIZE=\"0\" "
+        "VBITRATE=\"0\" ABITRATE=\"0\" ASPECT=\"0\" TARGET=\"0\" SAMPLERATE=\"0\"");
+    QStringList extra;
+    for (const QString &a : attrs.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = a.section(QLatin1Char('='), 0, 0);
+        const QRegularExpression old(QStringLiteral("\\b%1=\"[^\"]*\"").arg(key));
+        if (a.endsWith(QLatin1Char('=')))
+            base.remove(old); // KEY= drops the key
+        else if (base.contains(old))
+            base.replace(old, a);
+        else
+            extra << a;
+    }
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\">"
+                          "<profiles><ffmpeg><profile0 %1 %2>%3</profile0></ffmpeg></profiles>"
+                          "</CONFIG>\n")
+        .arg(base, extra.join(QLatin1Char(' ')), children)
+        .toUtf8();
+}
+
+// The attributes of an ffmpeg slot and its CUSTOM children, as KEY=value.
+QStringList slot_record(const QByteArray &xml, int n)
+{
+    QXmlStreamReader r(xml);
+    const QString slot = QStringLiteral("profile%1").arg(n);
+    QStringList out;
+    int depth = 0, slot_depth = -1;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            ++depth;
+            if (slot_depth < 0 && r.name() == slot)
+                slot_depth = depth;
+            const QString prefix = depth == slot_depth + 1 ? r.name().toString() + QLatin1Char('/')
+                                                           : QString();
+            if (depth == slot_depth || depth == slot_depth + 1)
+                for (const QXmlStreamAttribute &a : r.attributes())
+                    out << prefix + a.name().toString() + QLatin1Char('=') + a.value().toString();
+        } else if (r.isEndElement()) {
+            if (depth == slot_depth)
+                slot_depth = -2; // done
+            --depth;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class FfmpegProfileTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testutil::Sandbox> sandbox;
+    std::unique_ptr<testutil::Boxes> boxes;
+
+    void start(const QByteArray &conf = "<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\"/>\n")
+    {
+        testutil::write_file(sandbox->confpath(), conf);
+        create_windows({});
+    }
+    QByteArray file() const { return testutil::read_file(sandbox->confpath()); }
+    void save_as(const QString &name)
+    {
+        boxes->inputs << name;
+        ffmpegform->profile_button->click();
+    }
+    // Opens the profiles window and loads its first ffmpeg row.
+    void load_first_row()
+    {
+        zarvoform->Save_Profile_Button->click();
+        QVERIFY(ProfileForm->isVisible());
+        ProfileForm->PageControl1->setCurrentIndex(0);
+        ProfileForm->profiles_list->setCurrentRow(0);
+        ProfileForm->Profile_LoadButton->click();
+    }
+
+    void every_kind_of_value()
+    {
+        Tffmpegform *f = ffmpegform;
+        f->SetExtension(QStringLiteral(".mkv"));
+        pick(f->vcodec_combo, 19);
+        type(f->vcodec_edit, QStringLiteral("libvpx"));
+        pick(f->abitrate_combo, 8); // custom item, edit left empty
+        pick(f->vsize_combo, 2);
+        f->qmax_check->click();
+        set_spin(f->qmax_spin, 12);
+        f->bframes_check->click();
+        set_spin(f->bframes_spin, 2);
+        // Off and on again: the spin edit shows nothing until a number is typed.
+        f->volume_check->click();
+        f->volume_check->click();
+        f->volume_check->click();
+        f->fourcc_check->click();
+        type(f->fourcc_edit, QStringLiteral("DIVX"));
+        f->Crop_Right_check->click();
+        type(f->Crop_lr_edit, QStringLiteral("8"));
+        f->custom_options_check->click();
+        type(f->custom_options_edit, QStringLiteral("-metadata title=\"a&b\""));
+        f->sameq_check->click();
+        f->twopass_check->click();
+    }
+
+    // Every option chosen, custom items included.
+    void all_options()
+    {
+        Tffmpegform *f = ffmpegform;
+        f->SetExtension(QStringLiteral(".mkv"));
+        const struct {
+            QComboBox *combo;
+            QLineEdit *edit;
+        } combos[] = {{f->vcodec_combo, f->vcodec_edit},     {f->vformat_combo, f->vformat_edit},
+                      {f->acodec_combo, f->acodec_edit},     {f->vsize_combo, f->vsize_edit},
+                      {f->vbitrate_combo, f->vbitrate_edit}, {f->abitrate_combo, f->abitrate_edit},
+                      {f->aspect_combo, f->aspect_edit},     {f->target_combo, f->target_edit},
+                      {f->sample_combo, f->sample_edit}};
+        for (const auto &c : combos) {
+            pick(c.combo, c.combo->count() - 1);
+            type(c.edit, QStringLiteral("c-") + c.combo->objectName());
+        }
+        const struct {
+            QCheckBox *box;
+            QSpinBox *spin;
+            int value;
+        } spins[] = {{f->fquant_check, f->fquant_spin, 5},   {f->qdiff_check, f->qdiff_spin, 3},
+                     {f->qmax_check, f->qmax_spin, 31},      {f->qmin_check, f->qmin_spin, 2},
+                     {f->bframes_check, f->bframes_spin, 4}, {f->volume_check, f->volume_spin, 512},
+                     {f->channel_check, f->channel_spin, 6}};
+        for (const auto &s : spins) {
+            s.box->click();
+            set_spin(s.spin, s.value);
+        }
+        const struct {
+            QCheckBox *box;
+            QLineEdit *edit;
+        } texts[] = {{f->maxrate_check, f->maxrate_edit},   {f->minrate_check, f->minrate_edit},
+                     {f->framerate_check, f->framerate_edit}, {f->bufsize_check, f->bufsize_edit},
+                     {f->gopsize_check, f->gopsize_edit},   {f->fourcc_check, f->fourcc_edit},
+                     {f->bt_check, f->bt_edit},
+                     {f->custom_options_check, f->custom_options_edit}};
+        for (const auto &t : texts) {
+            t.box->click();
+            type(t.edit, QStringLiteral("t-") + t.edit->objectName());
+        }
+        for (QCheckBox *b : {f->Crop_Left_check, f->Crop_Right_check, f->Crop_Top_check,
+                             f->Crop_Bottom_check, f->Pad_left_check, f->Pad_Right_check,
+                             f->Pad_Top_check, f->Pad_bottom_check})
+            b->click();
+        type(f->Crop_lr_edit, QStringLiteral("16"));
+        type(f->Crop_tb_edit, QStringLiteral("8"));
+        type(f->Pad_lr_edit, QStringLiteral("4"));
+        type(f->Pad_tb_edit, QStringLiteral("6"));
+        for (QCheckBox *b : {f->sameq_check, f->noaudio_check, f->novideo_check,
+                             f->deinterlace_check, f->copyts_check, f->overwrite_check,
+                             f->twopass_check})
+            b->click();
+    }
+
+    // Plain items, one side of each pair, a few boxes.
+    void some_options()
+    {
+        Tffmpegform *f = ffmpegform;
+        f->SetExtension(QStringLiteral(".flv"));
+        pick(f->vcodec_combo, 5);
+        pick(f->vformat_combo, 21);
+        pick(f->acodec_combo, 2);
+        pick(f->vsize_combo, 3);
+        pick(f->vbitrate_combo, 11);
+        pick(f->abitrate_combo, 4);
+        pick(f->aspect_combo, 2);
+        pick(f->target_combo, 1);
+        pick(f->sample_combo, 3);
+        f->Crop_Right_check->click();
+        type(f->Crop_lr_edit, QStringLiteral("10"));
+        f->Crop_Bottom_check->click();
+        type(f->Crop_tb_edit, QStringLiteral("12"));
+        f->Pad_left_check->click();
+        type(f->Pad_lr_edit, QStringLiteral("2"));
+        f->Pad_Top_check->click();
+        type(f->Pad_tb_edit, QStringLiteral("14"));
+        f->fourcc_check->click();
+        type(f->fourcc_edit, QStringLiteral("XVID"));
+        f->volume_check->click();
+        set_spin(f->volume_spin, 300);
+        f->overwrite_check->click();
+        f->twopass_check->click();
+    }
+
+private slots:
+    void init()
+    {
+        sandbox = std::make_unique<testutil::Sandbox>();
+        boxes = std::make_unique<testutil::Boxes>();
+    }
+    void cleanup()
+    {
+        destroy_windows();
+        boxes.reset();
+        sandbox.reset();
+    }
+
+    void recordBytes_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("dialog as created")
+            << 0 << "fresh"
+            << QByteArray("<?xml version=\"1.0\"?>\n"
+                          "<CONFIG IVTV=\"no\" profiles=\"zarvo\">\n"
+                          "  <profiles>\n"
+                          "    <ffmpeg>\n"
+                          "      <profile0 NAME=\"fresh\" VSIZE=\"0\" ACODEC=\"0\" ASPECT=\"0\" "
+                          "TARGET=\"0\" VCODEC=\"0\" VFORMAT=\"0\" ABITRATE=\"0\" VBITRATE=\"0\" "
+                          "EXTENSION=\"\" SAMPLERATE=\"0\"/>\n"
+                          "    </ffmpeg>\n"
+                          "  </profiles>\n"
+                          "</CONFIG>\n");
+        QTest::newRow("every kind of value")
+            << 1 << "Web & <small>"
+            << QByteArray("<?xml version=\"1.0\"?>\n"
+                          "<CONFIG IVTV=\"no\" profiles=\"zarvo\">\n"
+                          "  <profiles>\n"
+                          "    <ffmpeg>\n"
+                          "      <profile0 NAME=\"Web &amp; &lt;small>\" QMAX=\"12\" "
+                          "SAMEQ=\"true\" VSIZE=\"2\" ACODEC=\"0\" ASPECT=\"0\" FOURCC=\"DIVX\" "
+                          "TARGET=\"0\" VCODEC=\"19\" VOLUME=\"\" _2PASS=\"true\" BFRAMES=\"2\" "
+                          "VFORMAT=\"0\" ABITRATE=\"8\" "
+                          "COPTIONS=\"-metadata title=&quot;a&amp;b&quot;\" VBITRATE=\"0\" "
+                          "CROPRIGHT=\"8\" EXTENSION=\".mkv\" SAMPLERATE=\"0\">\n"
+                          "        <VCODEC CUSTOM=\"libvpx\"/>\n"
+                          "        <ABITRATE CUSTOM=\"\"/>\n"
+                          "      </profile0>\n"
+                          "    </ffmpeg>\n"
+                          "  </profiles>\n"
+                          "</CONFIG>\n");
+    }
+    void recordBytes()
+    {
+        QFETCH(int, setup);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, expected);
+        start();
+        if (setup == 1)
+            every_kind_of_value();
+        const QStringList before = dialog_state();
+        save_as(name);
+        QCOMPARE(boxes->messages, QStringList());
+        QCOMPARE(boxes->errors, QStringList());
+        QCOMPARE(file(), expected);
+        QCOMPARE(dialog_state(), before);
+
+        // The same name again is refused and leaves the file alone.
+        save_as(name);
+        QCOMPARE(boxes->messages, QStringList{"This Profile-Name already exists or is empty. Please try again"});
+        QCOMPARE(file(), expected);
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<bool>("quick_menu");
+        QTest::newRow("every option, Load button") << 0 << false;
+        QTest::newRow("some options, Load button") << 1 << false;
+        QTest::newRow("every option, quick menu") << 0 << true;
+        QTest::newRow("some options, quick menu") << 1 << true;
+    }
+    void roundTrip()
+    {
+        QFETCH(int, setup);
+        QFETCH(bool, quick_menu);
+        start();
+        // From Reset, so that the spin edits of boxes that stay off are empty,
+        // as a load leaves them.
+        ffmpegform->reset_button->click();
+        setup == 0 ? all_options() : some_options();
+        const QStringList saved = dialog_state();
+        const QString ext = ffmpegform->extension;
+        save_as(QStringLiteral("round trip"));
+
+        ffmpegform->reset_button->click();
+        ffmpegform->SetExtension(QStringLiteral(".other"));
+        zarvoform->ExtCombo->setEditText(QStringLiteral(".other"));
+        zarvoform->mencoderrad->setChecked(true);
+        QVERIFY(dialog_state() != saved);
+
+        if (quick_menu) {
+            // The dialog changes while it and the profiles window stay hidden.
+            QVERIFY(!ffmpegform->isVisible());
+            zarvoform->Profile_MenuPopup();
+            QAction *item = nullptr;
+            for (QAction *a : zarvoform->MenuItem2->actions())
+                if (a->text() == QLatin1String("round trip"))
+                    item = a;
+            QVERIFY(item);
+            item->trigger();
+        } else {
+            load_first_row();
+        }
+        QCOMPARE(boxes->errors, QStringList());
+        QCOMPARE(dialog_state(), saved);
+        QCOMPARE(zarvoform->ExtCombo->currentText(), ext);
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(),
+                 QStringLiteral("Profile round trip loaded successfully !"));
+        QVERIFY(zarvoform->ffmpegrad->isChecked());
+        QVERIFY(!zarvoform->mencoderrad->isChecked());
+        QVERIFY(!ProfileForm->isVisible());
+
+        // Saved again, the loaded settings give the same record.
+        save_as(QStringLiteral("copy"));
+        QStringList first = slot_record(file(), 0), again = slot_record(file(), 1);
+        QVERIFY(first.removeOne(QStringLiteral("NAME=round trip")));
+        QVERIFY(again.removeOne(QStringLiteral("NAME=copy")));
+        QCOMPARE(again, first);
+    }
+
+    void pairs_data()
+    {
+        QTest::addColumn<QString>("first_key");
+        QTest::addColumn<QString>("second_key");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("first_checked");
+        QTest::addColumn<bool>("second_checked");
+        QTest::addColumn<QString>("edit_text");
+        QTest::addColumn<bool>("edit_enabled");
+        const QStringList pairs[] = {{"CROPLEFT", "CROPRIGHT", "Crop_Left_check", "Crop_Right_check", "Crop_lr_edit"},
+                                     {"CROPTOP", "CROPBOTTOM", "Crop_Top_check", "Crop_Bottom_check", "Crop_tb_edit"},
+                                     {"PADLEFT", "PADRIGHT", "Pad_left_check", "Pad_Right_check", "Pad_lr_edit"},
+                                     {"PADTOP", "PADBOTTOM", "Pad_Top_check", "Pad_bottom_check", "Pad_tb_edit"}};
+        for (const QStringList &p : pairs) {
+            const auto row = [&](const char *state) -> QTestData & {
+                return QTest::newRow(qPrintable(p[0] + QLatin1Char(' ') + QLatin1String(state)))
+                    << p[0] << p[1];
+            };
+            row("both") << "16" << "24" << true << true << "24" << true;
+            row("first only") << "16" << "" << true << false << "16" << true;
+            row("second only") << "" << "24" << false << true << "24" << true;
+            row("neither") << "" << "" << false << false << "" << false;
+        }
+    }
+    void pairs()
+    {
+        QFETCH(QString, first_key);
+        QFETCH(QString, second_key);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, first_checked);
+        QFETCH(bool, second_checked);
+        QFETCH(QString, edit_text);
+        QFETCH(bool, edit_enabled);
+        QString attrs;
+        if (!first.isEmpty())
+            attrs += first_key + "=\"" + first + "\" ";
+        if (!second.isEmpty())
+            attrs += second_key + "=\"" + second + "\"";
+        start(profile_file(attrs));
+        // Every pair starts with both sides on and an old value.
+        Tffmpegform *f = ffmpegform;
+        for (QCheckBox *b : {f->Crop_Left_check, f->Crop_Right_check, f->Crop_Top_check,
+                             f->Crop_Bottom_check, f->Pad_left_check, f->Pad_Right_check,
+                             f->Pad_Top_check, f->Pad_bottom_check})
+            b->click();
+        for (QLineEdit *e : {f->Crop_lr_edit, f->Crop_tb_edit, f->Pad_lr_edit, f->Pad_tb_edit})
+            type(e, QStringLiteral("old"));
+
+        load_first_row();
+        QCOMPARE(boxes->errors, QStringList());
+        const QStringList names = QStringList{"CROPLEFT", "CROPTOP", "PADLEFT", "PADTOP"};
+        const int p = names.indexOf(first_key);
+        QCheckBox *const firsts[] = {f->Crop_Left_check, f->Crop_Top_check, f->Pad_left_check, f->Pad_Top_check};
+        QCheckBox *const seconds[] = {f->Crop_Right_check, f->Crop_Bottom_check, f->Pad_Right_check, f->Pad_bottom_check};
+        QLineEdit *const edits[] = {f->Crop_lr_edit, f->Crop_tb_edit, f->Pad_lr_edit, f->Pad_tb_edit};
+        QCOMPARE(firsts[p]->isChecked(), first_checked);
+        QCOMPARE(seconds[p]->isChecked(), second_checked);
+        QCOMPARE(edits[p]->text(), edit_text);
+        QCOMPARE(edits[p]->isEnabled(), edit_enabled);
+        // The other pairs held no keys: both off, edit empty and disabled.
+        for (int o = 0; o < 4; ++o) {
+            if (o == p)
+                continue;
+            QVERIFY(!firsts[o]->isChecked());
+            QVERIFY(!seconds[o]->isChecked());
+            QCOMPARE(edits[o]->text(), QString());
+            QVERIFY(!edits[o]->isEnabled());
+        }
+    }
+
+    void combos_data()
+    {
+        QTest::addColumn<QString>("vcodec");
+        QTest::addColumn<int>("previous");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("custom item") << "19" << 0 << 19 << "stored" << true;
+        QTest::newRow("plain item, custom text not read") << "3" << 19 << 3 << "" << false;
+        QTest::newRow("beyond the items, custom before") << "25" << 19 << 19 << "typed" << true;
+        QTest::newRow("beyond the items, plain before") << "25" << 2 << 2 << "" << false;
+        QTest::newRow("no item") << "-1" << 19 << -1 << "" << false;
+    }
+    void combos()
+    {
+        QFETCH(QString, vcodec);
+        QFETCH(int, previous);
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        start(profile_file("VCODEC=\"" + vcodec + "\"", "<VCODEC CUSTOM=\"stored\"/>"));
+        pick(ffmpegform->vcodec_combo, previous);
+        if (previous == 19)
+            type(ffmpegform->vcodec_edit, QStringLiteral("typed"));
+        load_first_row();
+        QCOMPARE(boxes->errors, QStringList());
+        QCOMPARE(ffmpegform->vcodec_combo->currentIndex(), index);
+        QCOMPARE(ffmpegform->vcodec_edit->text(), text);
+        QCOMPARE(ffmpegform->vcodec_edit->isEnabled(), enabled);
+    }
+
+    void flags_data()
+    {
+        QTest::addColumn<QString>("attr");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("true") << "_2PASS=\"true\"" << true;
+        QTest::newRow("True") << "_2PASS=\"True\"" << false;
+        QTest::newRow("yes") << "_2PASS=\"yes\"" << false;
+        QTest::newRow("1") << "_2PASS=\"1\"" << false;
+        QTest::newRow("absent") << "" << false;
+    }
+    void flags()
+    {
+        QFETCH(QString, attr);
+        QFETCH(bool, checked);
+        start(profile_file(attr));
+        if (!checked)
+            ffmpegform->twopass_check->click();
+        load_first_row();
+        QCOMPARE(ffmpegform->twopass_check->isChecked(), checked);
+    }
+
+    void badValueEndsLoad_data()
+    {
+        QTest::addColumn<QString>("attrs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty VCODEC") << "VCODEC= VFORMAT=\"5\"" << "\"\" is an invalid integer";
+        QTest::newRow("VFORMAT abc") << "VCODEC=\"3\" VFORMAT=\"abc\"" << "\"abc\" is an invalid integer";
+        QTest::newRow("QMAX 12a") << "QMAX=\"12a\" QMIN=\"4\"" << "\"12a\" is an invalid integer";
+        QTest::newRow("CHANNELS abc") << "BFRAMES=\"3\" CHANNELS=\"abc\"" << "\"abc\" is an invalid integer";
+    }
+    void badValueEndsLoad()
+    {
+        QFETCH(QString, attrs);
+        QFETCH(QString, message);
+        start(profile_file(attrs));
+        Tffmpegform *f = ffmpegform;
+        pick(f->vformat_combo, 2);
+        f->overwrite_check->click(); // the profile would turn it off
+        zarvoform->Command_Memo->setPlainText(QStringLiteral("before"));
+        zarvoform->mencoderrad->setChecked(true);
+        const QByteArray before = file();
+
+        load_first_row();
+        QCOMPARE(boxes->errors, QStringList{message});
+        // Applied up to the bad key ...
+        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".xyz"));
+        QCOMPARE(f->extension, QStringLiteral(".xyz"));
+        const QString row = QTest::currentDataTag();
+        if (row == QLatin1String("empty VCODEC"))
+            QCOMPARE(f->vformat_combo->currentIndex(), 2);
+        if (row == QLatin1String("VFORMAT abc")) {
+            QCOMPARE(f->vcodec_combo->currentIndex(), 3);
+            QCOMPARE(f->vformat_combo->currentIndex(), 2);
+        }
+        if (row == QLatin1String("QMAX 12a")) {
+            QVERIFY(f->qmax_check->isChecked());
+            QVERIFY(f->qmax_spin->isEnabled());
+            QVERIFY(!f->qmin_check->isChecked());
+        }
+        if (row == QLatin1String("CHANNELS abc")) {
+            QVERIFY(f->bframes_check->isChecked());
+            QCOMPARE(lcl::spin_text(f->bframes_spin), QStringLiteral("3"));
+            QVERIFY(f->channel_check->isChecked());
+        }
+        // ... and nothing after it, nor the end of the load.
+        QVERIFY(f->overwrite_check->isChecked());
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("before"));
+        QVERIFY(zarvoform->mencoderrad->isChecked());
+        QVERIFY(!zarvoform->ffmpegrad->isChecked());
+        QVERIFY(ProfileForm->isVisible());
+        QCOMPARE(file(), before);
+    }
+};
+
+QTEST_MAIN(FfmpegProfileTest)
+#include "test_ffmpeg_profile.moc"

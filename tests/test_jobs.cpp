@@ -1,0 +1,307 @@
+// Real encoder jobs started from the main window and followed by the
+// progress window, driven by the event loop.
+#include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <memory>
+
+#include "app/app.h"
+#include "main/Zarvomat.h"
+#include "main/outshow.h"
+#include "main/progress.h"
+#include "platform/errors.h"
+#include "platform/lcl.h"
+#include "platform/process.h"
+#include "support/testutil.h"
+
+namespace {
+
+QString q(const QString &path)
+{
+    return quote_path(path);
+}
+
+bool child_gone(pid_t pid)
+{
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+class JobsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testutil::Sandbox> sandbox_;
+    std::unique_ptr<testutil::Boxes> boxes_;
+    QString clip_;     // 3 s, mpeg4 + mp3, for ffmpeg
+    QString clip_mp2_; // 3 s, mpeg4 + mp2, which mencoder reads well
+
+    QString work(const QString &name) const { return sandbox_->work() + QLatin1Char('/') + name; }
+
+    // Adds files to the input list as the user does, with the open-file dialog.
+    void add_files(const QStringList &files)
+    {
+        boxes_->open_files = files;
+        zarvoform->Open_Button->click();
+    }
+
+    int row_of(const QString &path) const
+    {
+        for (int i = 0; i < item_list.size(); ++i)
+            if (item_list[i]->path == path)
+                return i;
+        return -1;
+    }
+
+    // Starts a job as a handler of the program would, then lets the
+    // progress window follow it until it reports the end.
+    void run_job(const QString &command, int row, int file_no = 1, int file_count = 1,
+                 int timeout_ms = 60000)
+    {
+        lcl::guard([&] { zarvoform->start_job(command, row, file_no, file_count); });
+        QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }, timeout_ms));
+    }
+
+    QString log() const { return progressform->Memo1->toPlainText(); }
+    QString last_log_line() const { return log().split(QLatin1Char('\n')).last(); }
+
+private slots:
+    void initTestCase()
+    {
+        sandbox_ = std::make_unique<testutil::Sandbox>();
+        boxes_ = std::make_unique<testutil::Boxes>();
+        create_windows({});
+        clip_ = work(QStringLiteral("clip.avi"));
+        clip_mp2_ = work(QStringLiteral("clip mp2.avi"));
+        QVERIFY(testutil::make_clip(clip_, 3));
+        QVERIFY(testutil::make_clip(clip_mp2_, 3, true, true,
+                                    {QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                                     QStringLiteral("-c:a"), QStringLiteral("mp2")}));
+        add_files({clip_, clip_mp2_});
+        QCOMPARE(item_list.size(), 2);
+    }
+
+    void cleanupTestCase()
+    {
+        destroy_windows();
+        boxes_.reset();
+        sandbox_.reset();
+    }
+
+    void init()
+    {
+        boxes_->clear();
+        zarvoform->ffmpegrad->click();
+        progressform->Memo1->clear();
+    }
+
+    // A good conversion, followed while it runs: the bar moves with the
+    // encode and stands at its end, the output window gets the output.
+    void ffmpegSuccess()
+    {
+        const QString target = work(QStringLiteral("good.avi"));
+        const QString command = QStringLiteral("ffmpeg -re -i %1 -y %2").arg(q(clip_), q(target));
+        lcl::guard([&] { zarvoform->start_job(command, row_of(clip_), 2, 3); });
+        QVERIFY(boxes_->errors.isEmpty());
+        QCOMPARE(zarvoform->Process1->CommandLine, command);
+        QCOMPARE(zarvoform->Process1->Options, poUsePipes | poStderrToOutPut | poNoConsole);
+        QCOMPARE(zarvoform->Process1->Priority, ppNormal);
+        QVERIFY(progressform->isVisible());
+        QCOMPARE(progressform->windowTitle(), QStringLiteral("Encoding ... Please Wait !"));
+        QCOMPARE(progressform->ProgressBar1->maximum(), 3);
+        QVERIFY(progressform->IdleTimer1->isActive());
+
+        QSet<int> seen;
+        QVERIFY(testutil::wait_until([&] {
+            if (progressform->IdleTimer1->isActive())
+                seen << progressform->ProgressBar1->value();
+            return !progressform->IdleTimer1->isActive();
+        }));
+        QVERIFY2(seen.contains(1) || seen.contains(2), qPrintable(log()));
+
+        QCOMPARE(log(), QStringLiteral("Processing File clip.avi\n(2 of 3)\n----------->Success !"));
+        QCOMPARE(progressform->windowTitle(), QStringLiteral("Finished !"));
+        QCOMPARE(progressform->ProgressBar1->value(), 3);
+        QVERIFY(progressform->Label1->text().isEmpty());
+        QVERIFY(Output_Form->Memo1->toPlainText().contains(QLatin1String("muxing overhead")));
+        QVERIFY(QFileInfo(target).size() > 0);
+    }
+
+    void ffmpegRejectsOption()
+    {
+        const QString target = work(QStringLiteral("rejected.avi"));
+        run_job(QStringLiteral("ffmpeg -i %1 -no_such_option 1 -y %2").arg(q(clip_), q(target)),
+                row_of(clip_));
+        QVERIFY(boxes_->errors.isEmpty());
+        QCOMPARE(last_log_line(), QStringLiteral("----------->FAILED !"));
+        QCOMPARE(progressform->windowTitle(), QStringLiteral("Finished !"));
+        QCOMPARE(progressform->ProgressBar1->value(), 0);
+        QVERIFY2(Output_Form->Memo1->toPlainText().contains(QLatin1String("no_such_option")),
+                 qPrintable(Output_Form->Memo1->toPlainText()));
+        QVERIFY(!QFile::exists(target));
+    }
+
+    // A missing program: the start fails after the window is armed, the
+    // handler ends in the error box and the window reports the failure.
+    void missingProgram()
+    {
+        Output_Form->init_all(QStringLiteral("left over"));
+        QVERIFY_THROWS_EXCEPTION(EProcess, zarvoform->start_job(QStringLiteral("no-such-encoder -i x"),
+                                                                row_of(clip_), 1, 1));
+        progressform->IdleTimer1->stop();
+        progressform->Memo1->clear();
+
+        run_job(QStringLiteral("no-such-encoder -i %1").arg(q(clip_)), row_of(clip_));
+        QCOMPARE(boxes_->errors, QStringList{QStringLiteral("Executable not found: \"no-such-encoder\"")});
+        QCOMPARE(log(), QStringLiteral("Processing File clip.avi\n----------->FAILED !"));
+        QCOMPARE(progressform->windowTitle(), QStringLiteral("Finished !"));
+        QCOMPARE(Output_Form->Memo1->toPlainText(), QString());
+    }
+
+    void mencoderSuccess()
+    {
+        zarvoform->mencoderrad->click();
+        const QString target = work(QStringLiteral("menc out.avi"));
+        run_job(QStringLiteral("mencoder %1 -ovc lavc -oac pcm -o %2").arg(q(clip_mp2_), q(target)),
+                row_of(clip_mp2_));
+        QVERIFY(boxes_->errors.isEmpty());
+        QCOMPARE(progressform->ProgressBar1->maximum(), 100);
+        QCOMPARE(log(), QStringLiteral("Processing File clip mp2.avi\n----------->Success !"));
+        QCOMPARE(progressform->ProgressBar1->value(), 100);
+        QVERIFY(Output_Form->Memo1->toPlainText().contains(QLatin1String("Writing index...")));
+        QVERIFY(QFileInfo(target).size() > 0);
+    }
+
+    void theora_data()
+    {
+        QTest::addColumn<bool>("fail");
+        QTest::newRow("good") << false;
+        QTest::newRow("failing") << true;
+    }
+
+    void theora()
+    {
+        QFETCH(bool, fail);
+        zarvoform->fftherad->click();
+        const QString target = work(QStringLiteral("theora out.ogv"));
+        QFile::remove(target);
+        if (fail)
+            qputenv("FAKE_THEORA_FAIL", "1");
+        run_job(QStringLiteral("ffmpeg2theora %1 -o %2").arg(q(clip_), q(target)), row_of(clip_));
+        qunsetenv("FAKE_THEORA_FAIL");
+        QVERIFY(boxes_->errors.isEmpty());
+        QCOMPARE(progressform->ProgressBar1->maximum(), 3);
+        if (fail) {
+            QCOMPARE(last_log_line(), QStringLiteral("----------->FAILED !"));
+            QCOMPARE(progressform->ProgressBar1->value(), 0);
+            QVERIFY(Output_Form->Memo1->toPlainText().contains(QLatin1String("encoding failed")));
+        } else {
+            QCOMPARE(last_log_line(), QStringLiteral("----------->Success !"));
+            QVERIFY(progressform->cur_pos >= 1); // read from the status lines
+            QCOMPARE(progressform->ProgressBar1->value(), 3);
+            QVERIFY(Output_Form->Memo1->toPlainText().contains(QLatin1String("elapsed:")));
+            QVERIFY(QFile::exists(target));
+        }
+    }
+
+    // A file whose duration cannot be read gives the bar 1000 steps.
+    void unknownDuration()
+    {
+        const QString junk = work(QStringLiteral("junk.avi"));
+        testutil::write_file(junk, "not a video\n");
+        add_files({junk});
+        const int row = row_of(junk);
+        QVERIFY(row >= 0);
+        QCOMPARE(item_list[row]->get_length(), QStringLiteral("n/a"));
+        run_job(QStringLiteral("ffmpeg -i %1 -y %2").arg(q(junk), q(work(QStringLiteral("junk out.avi")))), row);
+        QCOMPARE(progressform->ProgressBar1->maximum(), 1000);
+        QCOMPARE(last_log_line(), QStringLiteral("----------->FAILED !"));
+        QVERIFY(Output_Form->Memo1->toPlainText().contains(QLatin1String("junk.avi")));
+    }
+
+    // Stop during a longer encode ends the child at once and every sequence.
+    void stopEndsJob()
+    {
+        zarvoform->batch_running = true;
+        zarvoform->twopass_running = true;
+        zarvoform->batch_twopass_running = true;
+        const QString command = QStringLiteral("ffmpeg -re -stream_loop -1 -i %1 -y %2")
+                                    .arg(q(clip_), q(work(QStringLiteral("endless.avi"))));
+        lcl::guard([&] { zarvoform->start_job(command, row_of(clip_), 1, 1); });
+        QVERIFY(boxes_->errors.isEmpty());
+        QVERIFY(testutil::wait_until([] { return progressform->ProgressBar1->value() >= 1; }));
+        const pid_t pid = zarvoform->Process1->ProcessID();
+        QVERIFY(zarvoform->Process1->Running());
+
+        QTest::mouseClick(progressform->stop_button, Qt::LeftButton);
+        QVERIFY(testutil::wait_until([&] { return !zarvoform->Process1->Running(); }, 2000));
+        QVERIFY(child_gone(pid));
+        QVERIFY(!progressform->IdleTimer1->isActive());
+        QVERIFY(!zarvoform->batch_running);
+        QVERIFY(!zarvoform->twopass_running);
+        QVERIFY(!zarvoform->batch_twopass_running);
+        QVERIFY(progressform->Label1->text().isEmpty());
+        progressform->stop_button->click();
+        QTest::qWait(300);
+        QCOMPARE(log(), QStringLiteral("Processing File clip.avi\n<<<Aborted !>>>"));
+        QCOMPARE(progressform->windowTitle(), QStringLiteral("Encoding ... Please Wait !"));
+        QCOMPARE(Output_Form->Memo1->toPlainText(), QString());
+    }
+
+    // A child that floods its output: the window keeps responding, keeps
+    // reading progress and only the tail of the output, and Stop ends it.
+    void floodingChild()
+    {
+        zarvoform->mencoderrad->click();
+        lcl::guard([&] {
+            zarvoform->start_job(QStringLiteral("yes A-V:0.01 ( 5%) flooding the pipe with status lines"),
+                                 row_of(clip_), 1, 1);
+        });
+        QVERIFY(boxes_->errors.isEmpty());
+        QVERIFY(testutil::wait_until([] { return progressform->out_buf.size() > 0; }, 5000));
+        int ticks = 0;
+        QTimer other;
+        connect(&other, &QTimer::timeout, [&] { ++ticks; });
+        other.start(10);
+        QVERIFY(testutil::wait_until([&] { return ticks >= 5; }, 10000));
+        QVERIFY(progressform->IdleTimer1->isActive());
+        QVERIFY(progressform->out_buf.size() <= 2000 + 65536);
+        QCOMPARE(progressform->cur_pos, 5);
+        progressform->stop_button->click();
+        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }, 2000));
+    }
+
+    // The priority chosen in the Convert button's menu goes to the process.
+    void realtimePriority()
+    {
+        zarvoform->realtime_menu_item->trigger();
+        run_job(QStringLiteral("ffmpeg -version"), row_of(clip_));
+        QCOMPARE(zarvoform->Process1->Priority, ppRealTime);
+        QCOMPARE(zarvoform->Process1->StartedPriority(), ppRealTime);
+        zarvoform->Normal_menu_item->trigger();
+        run_job(QStringLiteral("ffmpeg -version"), row_of(clip_));
+        QCOMPARE(zarvoform->Process1->Priority, ppNormal);
+    }
+
+    // Recording follows nothing and ends only by Stop.
+    void recording()
+    {
+        zarvoform->ivtv_check->setChecked(true);
+        lcl::guard([&] { zarvoform->start_job(QStringLiteral("ffmpeg -version"), 1, 1, 1); });
+        QVERIFY(boxes_->errors.isEmpty());
+        QCOMPARE(log(), QStringLiteral("Recording from IVTV Device\nPress \"Stop\" to finish recording"));
+        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }));
+        QTest::qWait(400);
+        QVERIFY(progressform->IdleTimer1->isActive());
+        QCOMPARE(progressform->windowTitle(), QStringLiteral("Encoding ... Please Wait !"));
+        QVERIFY(progressform->out_buf.contains(QLatin1String("ffmpeg version")));
+        progressform->stop_button->click();
+        QVERIFY(!progressform->IdleTimer1->isActive());
+        QCOMPARE(last_log_line(), QStringLiteral("<<<Aborted !>>>"));
+        QCOMPARE(Output_Form->Memo1->toPlainText(), QString());
+        zarvoform->ivtv_check->setChecked(false);
+    }
+};
+
+QTEST_MAIN(JobsTest)
+#include "test_jobs.moc"
