@@ -251,7 +251,11 @@ private slots:
                  (QStringList{"a.avi|/home/u", "clip.avi|", "|", " |/v"}));
         QCOMPARE(selected_row(), 0);
         QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".avi"));
-        QCOMPARE(zarvoform->ExtCombo->count(), 14);
+        QStringList extensions;
+        for (int i = 0; i < zarvoform->ExtCombo->count(); ++i)
+            extensions << zarvoform->ExtCombo->itemText(i);
+        QCOMPARE(extensions, (QStringList{".avi", ".mpg", ".mkv", ".flv", ".mp3", ".ogg", ".ogm",
+                                          ".mov", ".wmv", ".vob", ".rm", ".asf", ".3gp", ".mp4"}));
         QVERIFY(zarvoform->ffmpegrad->isChecked());
         QVERIFY(zarvoform->Normal_menu_item->isChecked());
         QVERIFY(!zarvoform->batch_running && !zarvoform->twopass_running
@@ -466,6 +470,7 @@ private slots:
                         "<ffmpeg2theora><profile0 NAME=\"\"/><profile7 NAME=\"Ogg\"/>"
                         "</ffmpeg2theora></profiles>"));
         create_windows({});
+        QCOMPARE(action_texts(zarvoform->MenuItem2), (QStringList{"Web", "DVD & TV"}));
         zarvoform->show();
         QVERIFY(QTest::qWaitForWindowExposed(zarvoform));
         right_click(zarvoform->Save_Profile_Button);
