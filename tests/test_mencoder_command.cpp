@@ -142,6 +142,19 @@ private slots:
         QCOMPARE(mencset->get_pass_number(), 2);
     }
 
+    // "Encoder Settings" hands the dialog pass 1 and the output extension.
+    void encoderSettingsHandsOver()
+    {
+        mencset->SetPass(2);
+        zarvoform->ExtCombo->setEditText(QStringLiteral(".mpg"));
+        zarvoform->Button2->click();
+        QVERIFY(mencset->isVisible());
+        QCOMPARE(mencset->get_pass_number(), 1);
+        QCOMPARE(mencset->get_extension(), QStringLiteral(".mpg"));
+        mencset->okBtn->click();
+        QVERIFY(!mencset->isVisible());
+    }
+
     // %T stands for the temporary directory.
     void command_data()
     {
