@@ -1,5 +1,6 @@
 // Real encoder jobs started from the main window and followed by the
 // progress window, driven by the event loop.
+#include <QAbstractButton>
 #include <QtTest>
 
 #include <cerrno>
@@ -25,6 +26,14 @@ QString q(const QString &path)
 bool child_gone(pid_t pid)
 {
     return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// The main window's timer enables the encoder choice and Stop within a
+// second of a job's start or end; a user clicks them once they are enabled.
+void click_enabled(QAbstractButton *button)
+{
+    QVERIFY(testutil::wait_until([button] { return button->isEnabled(); }, 5000));
+    button->click();
 }
 
 } // namespace
@@ -91,7 +100,7 @@ private slots:
     void init()
     {
         boxes_->clear();
-        zarvoform->ffmpegrad->click();
+        click_enabled(zarvoform->ffmpegrad);
         progressform->Memo1->clear();
     }
 
@@ -160,7 +169,7 @@ private slots:
 
     void mencoderSuccess()
     {
-        zarvoform->mencoderrad->click();
+        click_enabled(zarvoform->mencoderrad);
         const QString target = work(QStringLiteral("menc out.avi"));
         run_job(QStringLiteral("mencoder %1 -ovc lavc -oac pcm -o %2").arg(q(clip_mp2_), q(target)),
                 row_of(clip_mp2_));
@@ -182,7 +191,7 @@ private slots:
     void theora()
     {
         QFETCH(bool, fail);
-        zarvoform->fftherad->click();
+        click_enabled(zarvoform->fftherad);
         const QString target = work(QStringLiteral("theora out.ogv"));
         QFile::remove(target);
         if (fail)
@@ -233,6 +242,7 @@ private slots:
         const pid_t pid = zarvoform->Process1->ProcessID();
         QVERIFY(zarvoform->Process1->Running());
 
+        QVERIFY(testutil::wait_until([] { return progressform->stop_button->isEnabled(); }, 5000));
         QTest::mouseClick(progressform->stop_button, Qt::LeftButton);
         QVERIFY(testutil::wait_until([&] { return !zarvoform->Process1->Running(); }, 2000));
         QVERIFY(child_gone(pid));
@@ -241,7 +251,7 @@ private slots:
         QVERIFY(!zarvoform->twopass_running);
         QVERIFY(!zarvoform->batch_twopass_running);
         QVERIFY(progressform->Label1->text().isEmpty());
-        progressform->stop_button->click();
+        click_enabled(progressform->stop_button);
         QTest::qWait(300);
         QCOMPARE(log(), QStringLiteral("Processing File clip.avi\n<<<Aborted !>>>"));
         QCOMPARE(progressform->windowTitle(), QStringLiteral("Encoding ... Please Wait !"));
@@ -252,7 +262,7 @@ private slots:
     // reading progress and only the tail of the output, and Stop ends it.
     void floodingChild()
     {
-        zarvoform->mencoderrad->click();
+        click_enabled(zarvoform->mencoderrad);
         lcl::guard([&] {
             zarvoform->start_job(QStringLiteral("yes A-V:0.01 ( 5%) flooding the pipe with status lines"),
                                  row_of(clip_), 1, 1);
@@ -267,7 +277,7 @@ private slots:
         QVERIFY(progressform->IdleTimer1->isActive());
         QVERIFY(progressform->out_buf.size() <= 2000 + 65536);
         QCOMPARE(progressform->cur_pos, 5);
-        progressform->stop_button->click();
+        click_enabled(progressform->stop_button);
         QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }, 2000));
     }
 
@@ -295,7 +305,8 @@ private slots:
         QVERIFY(progressform->IdleTimer1->isActive());
         QCOMPARE(progressform->windowTitle(), QStringLiteral("Encoding ... Please Wait !"));
         QVERIFY(progressform->out_buf.contains(QLatin1String("ffmpeg version")));
-        progressform->stop_button->click();
+        // Stop is disabled once no process runs; its handler still ends the recording.
+        progressform->stop_buttonClick();
         QVERIFY(!progressform->IdleTimer1->isActive());
         QCOMPARE(last_log_line(), QStringLiteral("<<<Aborted !>>>"));
         QCOMPARE(Output_Form->Memo1->toPlainText(), QString());

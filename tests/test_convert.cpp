@@ -1,0 +1,450 @@
+// Create Command, Convert and the batch and two-pass sequencer, end to end
+// through the main window's buttons with the real ffmpeg.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include "app/app.h"
+#include "main/Zarvomat.h"
+#include "main/globals.h"
+#include "main/progress.h"
+#include "platform/lcl.h"
+#include "platform/process.h"
+#include "settings/ffmpegset.h"
+#include "settings/mencset.h"
+#include "support/testutil.h"
+
+namespace {
+
+const QString kRefusal = QStringLiteral(
+    "\"2 Pass Encoding\" and \"Batch Conversion\" cannot be used with ivtv-Device as input");
+
+QString log_text()
+{
+    return progressform->Memo1->toPlainText();
+}
+
+// The job log's lines that the sequence and the progress window write.
+QStringList log_lines()
+{
+    QStringList lines;
+    for (const QString &l : log_text().split(QLatin1Char('\n')))
+        if (!l.isEmpty())
+            lines << l;
+    return lines;
+}
+
+bool sequence_done()
+{
+    return !zarvoform->batch_running && !zarvoform->twopass_running
+        && !zarvoform->batch_twopass_running && !zarvoform->Process1->Running()
+        && !progressform->IdleTimer1->isActive();
+}
+
+bool valid_media(const QString &path)
+{
+    const QString report = testutil::run_output(QStringLiteral("ffmpeg"),
+                                                {QStringLiteral("-hide_banner"),
+                                                 QStringLiteral("-i"), path});
+    return report.contains(QStringLiteral("Video:")) && report.contains(QStringLiteral("Duration:"));
+}
+
+} // namespace
+
+class ConvertTest : public QObject {
+    Q_OBJECT
+    testutil::Sandbox *sandbox = nullptr;
+    testutil::Boxes *boxes = nullptr;
+    QString clips[3];
+    QString out;
+
+    // The main window's timer enables Convert within a second of a job's end.
+    static void click_convert()
+    {
+        QVERIFY(testutil::wait_until([] { return zarvoform->Convert_Button->isEnabled(); }, 5000));
+        zarvoform->Convert_Button->click();
+    }
+
+    void add_files(const QStringList &files)
+    {
+        boxes->open_files = files;
+        zarvoform->Open_Button->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        sandbox = new testutil::Sandbox;
+        boxes = new testutil::Boxes;
+        for (int i = 0; i < 3; ++i) {
+            clips[i] = sandbox->work() + QStringLiteral("/clip%1.mkv").arg(i);
+            QVERIFY(testutil::make_clip(clips[i], 1.0));
+        }
+        create_windows({});
+        zarvoform->show();
+    }
+
+    void init()
+    {
+        boxes->clear();
+        zarvoform->Clear_Files_Button->click();
+        zarvoform->ffmpegrad->setChecked(true);
+        zarvoform->batch_check->setChecked(false);
+        zarvoform->ivtv_check->setChecked(false);
+        ffmpegform->twopass_check->setChecked(false);
+        mencset->twopass_check->setChecked(false);
+        zarvoform->Command_Memo->clear();
+        progressform->Memo1->clear();
+        out = sandbox->work() + QStringLiteral("/out");
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        zarvoform->DirectoryEdit1->setText(out);
+        zarvoform->ExtCombo->setCurrentIndex(0); // .avi
+    }
+
+    void cleanupTestCase()
+    {
+        destroy_windows();
+        delete boxes;
+        delete sandbox;
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<bool>("capture");
+        QTest::addColumn<bool>("twopass");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("memoAfter");
+
+        const QString cmd = QStringLiteral("ffmpeg -i x y");
+        QTest::newRow("create: no files") << "create" << 0 << "/o" << false << false << false << false << "" << "No Input Files given !" << "";
+        QTest::newRow("convert: no files") << "convert" << 0 << "/o" << false << false << false << false << cmd << "No Input Files given !" << cmd;
+        QTest::newRow("create: blank directory") << "create" << 1 << "  " << true << false << false << false << "" << "No output directory given !" << "";
+        QTest::newRow("convert: blank directory") << "convert" << 1 << "" << true << false << false << false << cmd << "No output directory given !" << cmd;
+        QTest::newRow("create: no selection") << "create" << 1 << "/o" << false << false << false << false << "" << "Please select an input file !" << "";
+        QTest::newRow("convert: no selection") << "convert" << 1 << "/o" << false << false << false << false << cmd << "Please select an input file !" << cmd;
+        QTest::newRow("convert: no valid command") << "convert" << 1 << "/o" << true << false << false << false << "mencoder a b" << "No valid command !" << "Create a command first or choose batch conversion";
+        QTest::newRow("create: capture with batch") << "create" << 0 << "/o" << false << true << true << false << "keep" << kRefusal << "keep";
+        QTest::newRow("convert: capture with batch") << "convert" << 0 << "/o" << false << true << true << false << "keep" << kRefusal << "keep";
+        QTest::newRow("create: capture with two passes") << "create" << 0 << "/o" << false << false << true << true << "keep" << kRefusal << "keep";
+        QTest::newRow("convert: capture with two passes") << "convert" << 0 << "/o" << false << false << true << true << cmd << kRefusal << cmd;
+    }
+
+    void messages()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, files);
+        QFETCH(QString, dir);
+        QFETCH(bool, select);
+        QFETCH(bool, batch);
+        QFETCH(bool, capture);
+        QFETCH(bool, twopass);
+        QFETCH(QString, memo);
+        QFETCH(QString, message);
+        QFETCH(QString, memoAfter);
+        if (files)
+            add_files({clips[0]});
+        if (!select)
+            zarvoform->ListView1->clearSelection();
+        zarvoform->DirectoryEdit1->setText(dir);
+        zarvoform->batch_check->setChecked(batch);
+        zarvoform->ivtv_check->setChecked(capture);
+        ffmpegform->twopass_check->setChecked(twopass);
+        zarvoform->Command_Memo->setPlainText(memo);
+        if (button == "create")
+            zarvoform->Create_Command_Button->click();
+        else
+            click_convert();
+        QCOMPARE(boxes->messages, QStringList{message});
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), memoAfter);
+        QVERIFY(!zarvoform->Process1->Running());
+        QVERIFY(!zarvoform->batch_running && !zarvoform->twopass_running
+                && !zarvoform->batch_twopass_running);
+    }
+
+    void createCommandTexts()
+    {
+        add_files({clips[0]});
+        zarvoform->Create_Command_Button->click();
+        const QString one = zarvoform->Command_Memo->toPlainText();
+        QCOMPARE(one, QStringLiteral("ffmpeg -i \"%1\" \"%2/clip0.avi\"").arg(clips[0], out));
+
+        ffmpegform->twopass_check->setChecked(true);
+        zarvoform->Create_Command_Button->click();
+        const QStringList two = zarvoform->Command_Memo->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(two.size(), 2);
+        QVERIFY(two[0].contains(QStringLiteral(" -pass 1 -passlogfile ")));
+        QVERIFY(two[1].contains(QStringLiteral(" -pass 2 -passlogfile ")));
+
+        zarvoform->batch_check->setChecked(true);
+        zarvoform->Create_Command_Button->click();
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(),
+                 QStringLiteral("Press \"convert\" to start batch conversion"));
+
+        // Capture mode builds the recording command, even with no files.
+        zarvoform->batch_check->setChecked(false);
+        ffmpegform->twopass_check->setChecked(false);
+        zarvoform->Clear_Files_Button->click();
+        zarvoform->ivtv_check->setChecked(true);
+        zarvoform->Create_Command_Button->click();
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(),
+                 QStringLiteral("ffmpeg -i \"/dev/video0\" \"%1/record.avi\"").arg(out));
+        QVERIFY(boxes->messages.isEmpty());
+    }
+
+    void singleConversion()
+    {
+        add_files({clips[0]});
+        zarvoform->Create_Command_Button->click();
+        click_convert();
+        QVERIFY(testutil::wait_until(sequence_done, 60000));
+        QVERIFY(QFileInfo::exists(out + "/clip0.avi"));
+        QVERIFY(valid_media(out + "/clip0.avi"));
+        QCOMPARE(log_lines(), (QStringList{"Processing File clip0.mkv", "----------->Success !"}));
+        QVERIFY(boxes->questions.isEmpty());
+    }
+
+    void overwriteQuestion()
+    {
+        add_files({clips[0]});
+        zarvoform->Create_Command_Button->click();
+        const QString target = out + "/clip0.avi";
+        testutil::write_file(target, "old");
+        progressform->Memo1->setPlainText("previous job");
+
+        boxes->answers = {false};
+        click_convert();
+        QCOMPARE(boxes->questions,
+                 QStringList{"Target exists !|The Target File already exists. Overwrite ?"});
+        QCOMPARE(testutil::read_file(target), QByteArray("old"));
+        QCOMPARE(log_text(), QString());
+        QTest::qWait(300);
+        QVERIFY(!zarvoform->Process1->Running());
+
+        boxes->answers = {true};
+        click_convert();
+        QVERIFY(testutil::wait_until(sequence_done, 60000));
+        QVERIFY(valid_media(target));
+        QVERIFY(log_text().contains("----------->Success !"));
+    }
+
+    void batchSkipsExistingTarget()
+    {
+        add_files({clips[0], clips[1], clips[2]});
+        testutil::write_file(out + "/clip1.avi", "exists");
+        zarvoform->batch_check->setChecked(true);
+        zarvoform->Command_Memo->setPlainText("not used");
+        zarvoform->ListView1->clearSelection(); // a batch ignores the selection
+        click_convert();
+        QVERIFY(zarvoform->batch_running);
+        QVERIFY(testutil::wait_until([] { return !zarvoform->batch_running; }, 60000));
+        QVERIFY(testutil::wait_until(sequence_done, 60000));
+        const QString skip = "Skipping file " + out + "/clip1.avi because the target exists";
+        QCOMPARE(log_lines(), (QStringList{"Processing File clip0.mkv", "(1 of 3)",
+                                           "----------->Success !", skip,
+                                           "Processing File clip2.mkv", "(3 of 3)",
+                                           "----------->Success !"}));
+        QVERIFY(zarvoform->Command_Memo->toPlainText().contains(skip));
+        QVERIFY(valid_media(out + "/clip0.avi"));
+        QVERIFY(valid_media(out + "/clip2.avi"));
+        QCOMPARE(testutil::read_file(out + "/clip1.avi"), QByteArray("exists"));
+    }
+
+    void lastBatchFlagFallsWhenItsJobStarts()
+    {
+        add_files({clips[0]});
+        zarvoform->batch_check->setChecked(true);
+        click_convert();
+        QVERIFY(testutil::wait_until([] { return zarvoform->Process1->Running(); }, 10000));
+        QVERIFY(!zarvoform->batch_running);
+        QVERIFY(testutil::wait_until(sequence_done, 60000));
+    }
+
+    void twoPassOfOneFile()
+    {
+        add_files({clips[0]});
+        const QString ffmpeg_log = tempdir + "zarvopasslog.log-0.log";
+        const QString mencoder_log = tempdir + "zarvopasslog.log";
+        testutil::write_file(ffmpeg_log, "stale");
+        testutil::write_file(mencoder_log, "stale");
+        ffmpegform->twopass_check->setChecked(true);
+        zarvoform->Create_Command_Button->click();
+        click_convert();
+        QVERIFY(zarvoform->twopass_running);
+        // Both logs go before pass 1 runs.
+        QVERIFY(!QFileInfo::exists(ffmpeg_log));
+        QVERIFY(!QFileInfo::exists(mencoder_log));
+        // Editing the list between the passes changes nothing.
+        QVERIFY(testutil::wait_until([] { return zarvoform->pass_no == 2; }, 10000));
+        zarvoform->Clear_Files_Button->click();
+        QVERIFY(testutil::wait_until(sequence_done, 60000));
+        QCOMPARE(log_lines(), (QStringList{"Processing File clip0.mkv", ">>1st pass",
+                                           "----------->Success !", "Processing File clip0.mkv",
+                                           ">>2nd pass", "----------->Success !"}));
+        QVERIFY(valid_media(out + "/clip0.avi"));
+        QVERIFY(QFileInfo::exists(ffmpeg_log));
+    }
+
+    void twoPassBatchSkipsARow()
+    {
+        add_files({clips[0], clips[1], clips[2]});
+        testutil::write_file(out + "/clip1.avi", "exists");
+        ffmpegform->twopass_check->setChecked(true);
+        zarvoform->batch_check->setChecked(true);
+        click_convert();
+        QVERIFY(zarvoform->batch_twopass_running);
+        QVERIFY(testutil::wait_until(sequence_done, 90000));
+        const QString skip = "Skipping file " + out + "/clip1.avi because the target exists";
+        QCOMPARE(log_lines(),
+                 (QStringList{"Processing File clip0.mkv", "(1 of 3)", ">>1st pass",
+                              "----------->Success !", "Processing File clip0.mkv", "(1 of 3)",
+                              ">>2nd pass", "----------->Success !", skip,
+                              "Processing File clip2.mkv", "(3 of 3)", ">>1st pass",
+                              "----------->Success !", "Processing File clip2.mkv", "(3 of 3)",
+                              ">>2nd pass", "----------->Success !"}));
+        // Every command it ran stands in the command window, a line each.
+        const QStringList memo = zarvoform->Command_Memo->toPlainText().split('\n');
+        QCOMPARE(memo.size(), 5);
+        QVERIFY(memo[0].contains("-pass 1") && memo[0].contains("clip0"));
+        QVERIFY(memo[1].contains("-pass 2") && memo[1].contains("clip0"));
+        QCOMPARE(memo[2], skip);
+        QVERIFY(memo[3].contains("-pass 1") && memo[3].contains("clip2"));
+        QVERIFY(memo[4].contains("-pass 2") && memo[4].contains("clip2"));
+        QVERIFY(valid_media(out + "/clip0.avi"));
+        QVERIFY(valid_media(out + "/clip2.avi"));
+    }
+
+    void stopEndsTheSequence_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("during pass 1") << false;
+        QTest::newRow("during a batch") << true;
+    }
+
+    void stopEndsTheSequence()
+    {
+        QFETCH(bool, batch);
+        // A longer encode, so that Stop meets it running.
+        const QString longclip = sandbox->work() + "/long.mkv";
+        if (!QFileInfo::exists(longclip))
+            QVERIFY(testutil::make_clip(longclip, 20.0));
+        add_files({longclip, clips[1]});
+        ffmpegform->vsize_combo->setCurrentIndex(6);
+        ffmpegform->vsize_comboSelect();
+        ffmpegform->vsize_edit->setText("1280x960");
+        if (batch)
+            zarvoform->batch_check->setChecked(true);
+        else
+            ffmpegform->twopass_check->setChecked(true);
+        zarvoform->Create_Command_Button->click();
+        click_convert();
+        QVERIFY2(testutil::wait_until([] { return zarvoform->Process1->Running(); }, 10000),
+                 qPrintable(log_text() + boxes->messages.join('|') + boxes->errors.join('|')));
+        QTest::qWait(300);
+        progressform->stop_button->click();
+        QVERIFY(!zarvoform->Process1->Running());
+        QTest::qWait(2500); // more than two ticks
+        QVERIFY(!zarvoform->Process1->Running());
+        QVERIFY(sequence_done());
+        QCOMPARE(log_text().count("Processing File"), 1);
+        QVERIFY(log_text().endsWith("<<<Aborted !>>>"));
+        lcl_reset_vsize();
+    }
+
+    void captureHoldsAnArmedSequence()
+    {
+        add_files({clips[0]});
+        zarvoform->batch_check->setChecked(true);
+        click_convert();
+        QVERIFY(zarvoform->batch_running);
+        zarvoform->ivtv_check->setChecked(true);
+        QTest::qWait(2500);
+        QVERIFY(zarvoform->batch_running);
+        QCOMPARE(log_text(), QString());
+        zarvoform->ivtv_check->setChecked(false);
+        QVERIFY(testutil::wait_until(sequence_done, 60000));
+        QVERIFY(log_text().contains("----------->Success !"));
+    }
+
+    void timerEnablesControlsByRunningProcess()
+    {
+        add_files({clips[0]});
+        zarvoform->Command_Memo->setPlainText("ffmpeg -re -f lavfi -i sine=duration=20 -f null -");
+        click_convert();
+        QVERIFY(testutil::wait_until([] { return !zarvoform->Convert_Button->isEnabled(); }, 5000));
+        QVERIFY(!zarvoform->RadioGroup1->isEnabled());
+        QVERIFY(!zarvoform->CheckGroup1->isEnabled());
+        QVERIFY(progressform->stop_button->isEnabled());
+        QVERIFY(!progressform->close_button->isEnabled());
+        QVERIFY(!progressform->out_button->isEnabled());
+        progressform->stop_button->click();
+        QVERIFY(testutil::wait_until([] { return zarvoform->Convert_Button->isEnabled(); }, 5000));
+        QVERIFY(zarvoform->RadioGroup1->isEnabled());
+        QVERIFY(!progressform->stop_button->isEnabled());
+        QVERIFY(progressform->close_button->isEnabled());
+    }
+
+    void mencoderTwoPassThroughConvert()
+    {
+        const QString clip = sandbox->work() + "/mp2clip.avi";
+        if (!QFileInfo::exists(clip))
+            QVERIFY(testutil::make_clip(clip, 1.0, true, true, {"-c:v", "mpeg4", "-c:a", "mp2"}));
+        add_files({clip});
+        zarvoform->mencoderrad->setChecked(true);
+        // lavc mpeg4 video with lame audio: what this mencoder can encode.
+        lcl::set_item_index(mencset->lavc_vcodec_combo, 10);
+        lcl::set_item_index(mencset->acodec_lib_combo, 3);
+        mencset->acodec_lib_comboChange();
+        mencset->twopass_check->setChecked(true);
+        zarvoform->Create_Command_Button->click();
+        QCOMPARE(zarvoform->Command_Memo->toPlainText().count('\n'), 1);
+        click_convert();
+        QVERIFY(testutil::wait_until(sequence_done, 90000));
+        QCOMPARE(log_lines(), (QStringList{"Processing File mp2clip.avi", ">>1st pass",
+                                           "----------->Success !",
+                                           "Processing File mp2clip.avi", ">>2nd pass",
+                                           "----------->Success !"}));
+        QVERIFY(valid_media(out + "/mp2clip.avi"));
+        QVERIFY(QFileInfo::exists(tempdir + "zarvopasslog.log"));
+        mencset->resetBtn->click();
+    }
+
+    void theoraSingleAndBatch()
+    {
+        // The stand-in ffmpeg2theora on PATH writes the file named after -o.
+        add_files({clips[0], clips[1]});
+        zarvoform->fftherad->setChecked(true);
+        zarvoform->ExtCombo->setEditText(".ogg");
+        zarvoform->Create_Command_Button->click();
+        QVERIFY(zarvoform->Command_Memo->toPlainText().startsWith("ffmpeg2theora "));
+        click_convert();
+        QVERIFY(testutil::wait_until(sequence_done, 30000));
+        QVERIFY(QFileInfo::exists(out + "/clip0.ogg"));
+        QCOMPARE(log_lines().last(), QStringLiteral("----------->Success !"));
+
+        QFile::remove(out + "/clip0.ogg");
+        zarvoform->batch_check->setChecked(true);
+        click_convert();
+        QVERIFY(testutil::wait_until(sequence_done, 30000));
+        QCOMPARE(log_text().count("----------->Success !"), 2);
+        QVERIFY(QFileInfo::exists(out + "/clip0.ogg"));
+        QVERIFY(QFileInfo::exists(out + "/clip1.ogg"));
+        zarvoform->ExtCombo->setCurrentIndex(0);
+    }
+
+private:
+    void lcl_reset_vsize()
+    {
+        ffmpegform->reset_button->click();
+    }
+};
+
+QTEST_MAIN(ConvertTest)
+#include "test_convert.moc"
