@@ -407,6 +407,18 @@ private slots:
             after = c->currentText();
         QCOMPARE(after, value);
 
+        if (auto *c = qobject_cast<QComboBox *>(w); c && c->isEditable()) {
+            // A typed bit rate is the combo's text, not a new item.
+            box->click();
+            const int items = c->count();
+            c->lineEdit()->selectAll();
+            QTest::keyClicks(c, QStringLiteral("160"));
+            QTest::keyClick(c, Qt::Key_Return);
+            QCOMPARE(c->count(), items);
+            QCOMPARE(c->currentText(), QStringLiteral("160"));
+            box->click();
+        }
+
         // Set from code, the same rule; another sender changes nothing.
         lcl::set_checked(box, true);
         QVERIFY(w->isEnabled());
