@@ -3,6 +3,7 @@
 // window (longest gap between 10 ms timer ticks) and memory.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
@@ -31,12 +32,12 @@ static long rss_kb()
     return -1;
 }
 
+// Lets the event loop run idle, as the program's own loop would.
 static void wait_ms(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 int main(int argc, char **argv)
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
     create_windows({});
     zarvoform->show();
+    zarvoform->FormDropFiles({dir + QStringLiteral("/bench_input.avi")});
 
     // 1. A real encode paced at its input's rate (-re), followed as usual.
     const int seconds = 10;
@@ -57,7 +59,7 @@ int main(int argc, char **argv)
     wall.start();
     zarvoform->start_job(follow, 0, 1, 1);
     while (progressform->IdleTimer1->isActive())
-        wait_ms(50);
+        wait_ms(200);
     const double cpu = self_cpu_s() - cpu0;
     const double elapsed = double(wall.elapsed()) / 1000.0;
     std::printf("follow_cpu_percent %.2f (%.3f s CPU over %.1f s)\n", 100.0 * cpu / elapsed, cpu,
