@@ -94,6 +94,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    bool inputs_and_directory_given();
     QString build_command(const QString &input, int row, int pass);
     bool sequence_may_step();
     void skip_line(const QString &target);

@@ -58,18 +58,26 @@ bool Tzarvoform::twopass_chosen() const
         || (mencoderrad->isChecked() && mencset->twopass_check->isChecked());
 }
 
+// The first two checks of both buttons; false after showing their message.
+bool Tzarvoform::inputs_and_directory_given()
+{
+    if (item_list.isEmpty() && !ivtv_check->isChecked()) {
+        lcl::ShowMessage(QStringLiteral("No Input Files given !"));
+        return false;
+    }
+    if (lcl::Trim(DirectoryEdit1->text()).isEmpty()) {
+        lcl::ShowMessage(QStringLiteral("No output directory given !"));
+        return false;
+    }
+    return true;
+}
+
 void Tzarvoform::Create_Command_ButtonClick()
 {
     lcl::guard([this] {
         const bool capture = ivtv_check->isChecked();
-        if (item_list.isEmpty() && !capture) {
-            lcl::ShowMessage(QStringLiteral("No Input Files given !"));
+        if (!inputs_and_directory_given())
             return;
-        }
-        if (lcl::Trim(DirectoryEdit1->text()).isEmpty()) {
-            lcl::ShowMessage(QStringLiteral("No output directory given !"));
-            return;
-        }
         const int row = selected_row();
         if (row < 0 && !batch_check->isChecked() && !capture) {
             lcl::ShowMessage(QStringLiteral("Please select an input file !"));
@@ -117,14 +125,8 @@ void Tzarvoform::Convert_ButtonClick()
             return;
         const bool capture = ivtv_check->isChecked();
         const bool batch = batch_check->isChecked();
-        if (item_list.isEmpty() && !capture) {
-            lcl::ShowMessage(QStringLiteral("No Input Files given !"));
+        if (!inputs_and_directory_given())
             return;
-        }
-        if (lcl::Trim(DirectoryEdit1->text()).isEmpty()) {
-            lcl::ShowMessage(QStringLiteral("No output directory given !"));
-            return;
-        }
         if (!batch) {
             QString program;
             if (ffmpegrad->isChecked())
