@@ -113,6 +113,10 @@ private slots:
         row("framerate 720", "framerate_of", k720, "23.98");
         row("framerate high", "framerate_of", kHigh, "50");
         row("framerate too long", "framerate_of", "Stream: Video: x, 12345678901 tbc", "n/a");
+        row("framerate of today's mkv line", "framerate_of",
+            "Stream #0:0: Video: h264 (High), yuv420p(progressive), 160x120 [SAR 1:1 DAR 4:3], "
+            "25 fps, 25 tbr, 1k tbn (default)",
+            "25");
         row("bitrate", "bitrate_of", kDuration, "1234", kMpeg4);
         row("bitrate N/A", "bitrate_of", kNoDuration, "n/a", kMpeg4);
         row("bitrate no video", "bitrate_of", kDuration, "n/a", "error");

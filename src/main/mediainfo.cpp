@@ -1,5 +1,7 @@
 #include "main/mediainfo.h"
 
+#include <QRegularExpression>
+
 #include "main/globals.h"
 #include "platform/lcl.h"
 #include "platform/process.h"
@@ -182,7 +184,16 @@ QString framerate_of(const QString &video_line)
     const int comma = all_but_last(video_line).lastIndexOf(QLatin1Char(','));
     const QString tail = lcl::Trim(video_line.mid(comma + 1));
     const int blank = tail.lastIndexOf(QLatin1Char(' '));
-    const QString rate = blank < 0 ? lcl::Trim(video_line) : lcl::Trim(tail.left(blank));
+    QString rate = blank < 0 ? lcl::Trim(video_line) : lcl::Trim(tail.left(blank));
+    // Today's ffmpeg ends the line with the stream's time base ("1k tbn
+    // (default)"), which is no frame rate; it says the rate before " fps".
+    static const QRegularExpression plain(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    static const QRegularExpression fps(QStringLiteral("([0-9]+(\\.[0-9]+)?) fps"));
+    if (!plain.match(rate).hasMatch()) {
+        const QRegularExpressionMatch m = fps.match(video_line);
+        if (m.hasMatch())
+            rate = m.captured(1);
+    }
     return rate.size() > 10 ? kNa : rate;
 }
 
