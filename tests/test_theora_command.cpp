@@ -242,6 +242,42 @@ private slots:
         // The status lines were read as progress: the bar ends full.
         QCOMPARE(progressform->ProgressBar1->value(), progressform->ProgressBar1->maximum());
     }
+
+    // A batch through the window: every file of the list in turn, each
+    // command built afresh from the dialog.
+    void batch()
+    {
+        zarvoform->Clear_Files_Button->click();
+        QCOMPARE(zarvoform->ListView1->topLevelItemCount(), 0);
+        const QString outdir = sandbox->work() + QStringLiteral("/batch");
+        QVERIFY(QDir().mkpath(outdir));
+        QStringList clips, targets;
+        for (const char *n : {"first clip", "second clip"}) {
+            clips << sandbox->work() + QLatin1Char('/') + QLatin1String(n) + QStringLiteral(".avi");
+            targets << outdir + QLatin1Char('/') + QLatin1String(n) + QStringLiteral(".ogv");
+            if (!QFile::exists(clips.last()))
+                QVERIFY(testutil::make_clip(clips.last(), 1));
+        }
+        boxes->open_files = clips;
+        zarvoform->Open_ButtonClick();
+        zarvoform->DirectoryEdit1->setText(outdir);
+        zarvoform->ExtCombo->setEditText(QStringLiteral(".ogv"));
+        zarvoform->batch_check->setChecked(true);
+        apply({"quali_check=1", "qual_track=7"});
+
+        QVERIFY(testutil::wait_until([] { return zarvoform->Convert_Button->isEnabled(); }));
+        zarvoform->Convert_Button->click();
+        QVERIFY(testutil::wait_until([&] {
+            return !zarvoform->batch_running && !zarvoform->Process1->Running()
+                   && !progressform->IdleTimer1->isActive();
+        }));
+        zarvoform->batch_check->setChecked(false);
+        QVERIFY(boxes->errors.isEmpty());
+        QCOMPARE(progressform->Memo1->toPlainText().count(QLatin1String("----------->Success !")), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(QString::fromUtf8(testutil::read_file(targets[i])).split(QLatin1Char('\n')),
+                     QStringList({clips[i], "-v", "7", "-o", targets[i], ""}));
+    }
 };
 
 QTEST_MAIN(TheoraCommandTest)
