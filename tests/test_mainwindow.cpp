@@ -85,31 +85,16 @@ QByteArray config_with(const QByteArray &root_attributes, const QByteArray &inne
     return inner.isEmpty() ? x + "/>\n" : x + ">" + inner + "</CONFIG>\n";
 }
 
-// Puts a directory first on PATH for the lifetime of the object.
-class PathFirst {
-public:
-    explicit PathFirst(const QString &dir) : old_(qgetenv("PATH"))
-    {
-        qputenv("PATH", dir.toLocal8Bit() + ":" + old_);
-    }
-    ~PathFirst() { qputenv("PATH", old_); }
-
-private:
-    QByteArray old_;
-};
-
 // A stand-in player: takes a moment, then writes its arguments, each
 // followed by a NUL byte, to the file FAKE_PLAY_LOG names.
 class FakePlayer {
 public:
     FakePlayer()
+        : program(QStringLiteral("ffplay"),
+                  "#!/bin/sh\nsleep 0.3\nprintf '%s\\0' \"$@\" > \"$FAKE_PLAY_LOG\"\n"),
+          log(program.file(QStringLiteral("argv")))
     {
-        const QString script = dir.path() + QStringLiteral("/ffplay");
-        testutil::write_file(script, "#!/bin/sh\nsleep 0.3\nprintf '%s\\0' \"$@\" > \"$FAKE_PLAY_LOG\"\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        log = dir.path() + QStringLiteral("/argv");
         qputenv("FAKE_PLAY_LOG", log.toLocal8Bit());
-        path = std::make_unique<PathFirst>(dir.path());
     }
     // The arguments of the last run; empty when it did not run.
     QStringList arguments() const
@@ -122,9 +107,8 @@ public:
             args.removeLast(); // after the last NUL
         return args;
     }
-    QTemporaryDir dir;
+    testutil::FakeProgram program;
     QString log;
-    std::unique_ptr<PathFirst> path;
 };
 
 // Through the window, as the platform delivers it, so that the press also
@@ -226,17 +210,13 @@ private slots:
         QFETCH(QString, message);
         if (!file.isEmpty())
             testutil::write_file(sandbox->confpath(), file);
-        QTemporaryDir empty;
-        const QByteArray old_path = qgetenv("PATH");
-        if (no_ps)
-            qputenv("PATH", empty.path().toLocal8Bit());
         QString raised;
         try {
+            const testutil::ScopedPath path(no_ps ? QByteArray() : qgetenv("PATH"));
             create_windows({QStringLiteral("/v/a.avi")});
         } catch (const Exception &e) {
             raised = e.message();
         }
-        qputenv("PATH", old_path);
         QCOMPARE(raised, message);
         QVERIFY(!zarvoform);
         QVERIFY(item_list.isEmpty());
@@ -733,11 +713,10 @@ private slots:
     void showInfosWithoutFfmpeg()
     {
         create_windows({QStringLiteral("/v/a.avi")});
-        QTemporaryDir empty;
-        const QByteArray old_path = qgetenv("PATH");
-        qputenv("PATH", empty.path().toLocal8Bit());
-        zarvoform->ShowInfoItem->trigger();
-        qputenv("PATH", old_path);
+        {
+            const testutil::ScopedPath no_programs({});
+            zarvoform->ShowInfoItem->trigger();
+        }
         QCOMPARE(boxes->errors, QStringList{QStringLiteral("Executable not found: \"ffmpeg\"")});
         QVERIFY(!infoform->isVisible());
     }
