@@ -148,14 +148,13 @@ private slots:
         qunsetenv("FAKE_PS_IVTV");
     }
 
-    void firstStartWritesOnlyTheDriverFlag()
+    void firstStartFile()
     {
         create_windows({});
-        // The profiles window may add its marker to the same root element.
-        const QRegularExpression bytes(QStringLiteral(
-            "^<\\?xml version=\"1\\.0\"\\?>\n<CONFIG IVTV=\"no\"( profiles=\"zarvo\")?/>\n$"));
-        const QString file = QString::fromUtf8(testutil::read_file(sandbox->confpath()));
-        QVERIFY2(bytes.match(file).hasMatch(), qPrintable(file));
+        // The main window stores the flag; the profiles window, created
+        // later, adds its marker to the same root element.
+        QCOMPARE(testutil::read_file(sandbox->confpath()),
+                 QByteArray("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\"/>\n"));
         QVERIFY(zarvoform->ivtv_check->isHidden());
         QCOMPARE(boxes->errors, QStringList());
     }
