@@ -696,6 +696,56 @@ private slots:
         QCOMPARE(infoform->vname_info->text(), name);
     }
 
+    // Every field from its own report line, units appended also to "n/a";
+    // long values are shown from their start.
+    void showInfosFromAReport_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QStringList>("fields");
+        const QByteArray streams =
+            "    Stream #0.0: Video: mpeg4, yuv420p, 640x480 [PAR 1:1 DAR 4:3], 25 tbr, 25 tbn, "
+            "25 tbc\n"
+            "    Stream #0.1: Audio: mp3, 44100 Hz, stereo, s16, 128 kb/s\n";
+        QTest::newRow("worked example")
+            << "Input #0, avi, from '/home/u/clip.avi':\n"
+               "  Duration: 00:01:23.45, start: 0.000000, bitrate: 1234 kb/s\n" + streams
+            << QStringList{"mpeg4", "avi", "1234 kbit/s", "25 fps", "640x480", "00:01:23", "mp3",
+                           "128 kb/s", "44100 Hz", "2"};
+        QTest::newRow("bit rate N/A")
+            << "Input #0, avi, from 'x.avi':\n"
+               "  Duration: 00:00:05.00, start: 0.000000, bitrate: N/A\n" + streams
+            << QStringList{"mpeg4", "avi", "n/a kbit/s", "25 fps", "640x480", "00:00:05", "mp3",
+                           "128 kb/s", "44100 Hz", "2"};
+        QTest::newRow("unreadable file")
+            << QByteArray("x.avi: Invalid data found when processing input\n")
+            << QStringList{"n/a", "n/a", "n/a kbit/s", "n/a fps", "n/a", "n/a", "n/a",
+                           "n/a kb/s", "n/a Hz", "n/a"};
+    }
+    void showInfosFromAReport()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(QStringList, fields);
+        testutil::FakeFfmpeg ffmpeg;
+        ffmpeg.say(report);
+        const QString dir = QStringLiteral("/home/u/a folder with a rather long name for the field");
+        create_windows({dir + QStringLiteral("/clip.avi")});
+        zarvoform->ShowInfoItem->trigger();
+        QCOMPARE(boxes->errors, QStringList());
+        QVERIFY(infoform->isVisible());
+        QCOMPARE(ffmpeg.run_count(), 1);
+        Tinfoform *f = infoform;
+        QCOMPARE((QStringList{f->vcodec_info->text(), f->vformat_info->text(),
+                              f->vbitrate_info->text(), f->framerate_edit->text(),
+                              f->vsize_info->text(), f->vduration_info->text(),
+                              f->acodec_info->text(), f->abitrate_info->text(),
+                              f->samprate_info->text(), f->channel_info->text()}),
+                 fields);
+        QCOMPARE(f->vname_info->text(), QStringLiteral("clip.avi"));
+        QCOMPARE(f->vpath_info->text(), dir);
+        for (QLineEdit *field : f->findChildren<QLineEdit *>())
+            QCOMPARE(field->cursorPosition(), 0);
+    }
+
     void showInfosNeedsASelectedRow()
     {
         create_windows({});

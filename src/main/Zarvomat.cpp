@@ -71,6 +71,13 @@ void show_window(QWidget *w)
     w->activateWindow();
 }
 
+// A long value is shown from its start, as it is read.
+void set_field(QLineEdit *field, const QString &text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
+}
+
 QStringList local_files(const QMimeData *data)
 {
     QStringList files;
@@ -426,18 +433,19 @@ void Tzarvoform::ShowInfoItemClick()
         const QStringList lines = pick_info_lines(media_report(item->path));
         const QString &input = lines.at(0), &duration = lines.at(1), &video = lines.at(2),
                       &audio = lines.at(3);
-        infoform->vname_info->setText(item->get_name());
-        infoform->vpath_info->setText(item->get_dir());
-        infoform->vcodec_info->setText(video_codec_of(video));
-        infoform->vformat_info->setText(container_of(input));
-        infoform->vbitrate_info->setText(bitrate_of(duration, video) + QStringLiteral(" kbit/s"));
-        infoform->framerate_edit->setText(framerate_of(video) + QStringLiteral(" fps"));
-        infoform->vsize_info->setText(video_size_of(video));
-        infoform->vduration_info->setText(duration_of(duration));
-        infoform->acodec_info->setText(audio_codec_of(audio));
-        infoform->abitrate_info->setText(audio_bitrate_of(audio) + QStringLiteral(" kb/s"));
-        infoform->samprate_info->setText(sample_rate_of(audio) + QStringLiteral(" Hz"));
-        infoform->channel_info->setText(channels_of(audio));
+        Tinfoform *f = infoform;
+        set_field(f->vname_info, item->get_name());
+        set_field(f->vpath_info, item->get_dir());
+        set_field(f->vcodec_info, video_codec_of(video));
+        set_field(f->vformat_info, container_of(input));
+        set_field(f->vbitrate_info, bitrate_of(duration, video) + QStringLiteral(" kbit/s"));
+        set_field(f->framerate_edit, framerate_of(video) + QStringLiteral(" fps"));
+        set_field(f->vsize_info, video_size_of(video));
+        set_field(f->vduration_info, duration_of(duration));
+        set_field(f->acodec_info, audio_codec_of(audio));
+        set_field(f->abitrate_info, audio_bitrate_of(audio) + QStringLiteral(" kb/s"));
+        set_field(f->samprate_info, sample_rate_of(audio) + QStringLiteral(" Hz"));
+        set_field(f->channel_info, channels_of(audio));
         show_window(infoform);
     });
 }
