@@ -254,6 +254,9 @@ private slots:
         QCOMPARE(zarvoform->OpenDialog1->selectedNameFilter(), expected.first());
         QCOMPARE(zarvoform->OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
         QCOMPARE(zarvoform->OpenDialog1->viewMode(), QFileDialog::Detail);
+        QVERIFY(zarvoform->OpenDialog1->isSizeGripEnabled());
+        // Not the desktop's dialog, which adds the files to its recent documents.
+        QVERIFY(zarvoform->OpenDialog1->testOption(QFileDialog::DontUseNativeDialog));
     }
 
     void itemNameAndDirectory_data()

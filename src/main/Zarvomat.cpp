@@ -121,6 +121,9 @@ Tzarvoform::Tzarvoform(const QStringList &arguments, QWidget *parent)
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setViewMode(QFileDialog::Detail);
     OpenDialog1->setSizeGripEnabled(true);
+    // The desktop's own dialog would add the chosen files to the recent
+    // documents and ignore the detail view.
+    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
