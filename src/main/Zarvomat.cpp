@@ -50,12 +50,6 @@ QStringList name_filters(const QString &pairs)
     return filters;
 }
 
-int selected_index(const QTreeWidget *view)
-{
-    const QList<QTreeWidgetItem *> selected = view->selectedItems();
-    return selected.isEmpty() ? -1 : view->indexOfTopLevelItem(selected.first());
-}
-
 // The text after the last '/' or '\' holds something besides blanks and
 // control characters.
 bool has_name_part(const QString &path)
@@ -295,7 +289,7 @@ void Tzarvoform::Open_ButtonClick()
 void Tzarvoform::Remove_ButtonClick()
 {
     lcl::guard([&] {
-        const int i = selected_index(ListView1);
+        const int i = selected_row();
         if (i < 0 || i >= item_list.size())
             return;
         delete ListView1->takeTopLevelItem(i);
@@ -388,7 +382,7 @@ void Tzarvoform::Normal_menu_itemClick()
 void Tzarvoform::play_itemClick()
 {
     lcl::guard([&] {
-        const int i = selected_index(ListView1);
+        const int i = selected_row();
         if (i < 0 || i >= item_list.size())
             return;
         // Without pipes the player's output goes to the null device.
@@ -427,7 +421,7 @@ void Tzarvoform::MenuItem6Click()
 void Tzarvoform::ShowInfoItemClick()
 {
     lcl::guard([&] {
-        const int i = selected_index(ListView1);
+        const int i = selected_row();
         if (i < 0 || i >= item_list.size())
             return;
         const vitem *item = item_list.at(i);
