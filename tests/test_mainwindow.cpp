@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -591,6 +592,30 @@ private slots:
         destroy_windows();
         create_windows({});
         QCOMPARE(zarvoform->DirectoryEdit1->text(), save ? dir : QString());
+    }
+
+    // Closing the main window ends the event loop, also while other windows
+    // are open; closing another window only hides it.
+    void closingEndsTheProgram()
+    {
+        create_windows({});
+        zarvoform->show();
+        zarvoform->MenuItem5->trigger(); // left open: the loop must end all the same
+        zarvoform->MenuItem6->trigger();
+        QTimer::singleShot(0, [] {
+            AboutDlg->close();
+            QTimer::singleShot(50, [] {
+                if (AboutDlg->isVisible() || !zarvoform->isVisible())
+                    QCoreApplication::exit(3); // the loop must go on after the box
+                else
+                    zarvoform->close();
+            });
+        });
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });
+        QCOMPARE(QApplication::exec(), 0);
+        // Windows still open disappear with it.
+        QVERIFY(!zarvoform->isVisible());
+        QVERIFY(!HelpForm->isVisible());
     }
 
     void failedCloseKeepsWindowOpen()
