@@ -102,6 +102,11 @@ private slots:
         QCOMPARE(AboutDlg->Label1->text(), QStringLiteral("Zarvo Video Converter Version 0.4.1"));
         QVERIFY(AboutDlg->Memo1->toPlainText().contains("GNU GENERAL PUBLIC LICENSE"));
         QVERIFY(AboutDlg->Memo1->toPlainText().contains("Version 3"));
+        QVERIFY(AboutDlg->Memo1->isReadOnly());
+        QCOMPARE(AboutDlg->windowType(), Qt::Tool); // kept out of the task bar
+        QCOMPARE(AboutDlg->PageControl1->tabText(0), QStringLiteral("About"));
+        QCOMPARE(AboutDlg->PageControl1->tabText(1), QStringLiteral("License"));
+        QCOMPARE(AboutDlg->Label2->text(), QStringLiteral("ZRK uses the following programs:"));
         AboutDlg->PageControl1->setCurrentIndex(1);
         AboutDlg->BitBtn1->click();
         QVERIFY(!AboutDlg->isVisible());
