@@ -61,6 +61,8 @@ public:
     int selected_row() const;
     // Two passes: ffmpeg or mencoder checked with its dialog's two-pass box on.
     bool twopass_chosen() const;
+    // "ffmpeg", "mencoder" or "ffmpeg2theora", by the checked encoder.
+    QString checked_tool() const;
 
 public slots:
     void FormCreate();

@@ -58,6 +58,17 @@ bool Tzarvoform::twopass_chosen() const
         || (mencoderrad->isChecked() && mencset->twopass_check->isChecked());
 }
 
+QString Tzarvoform::checked_tool() const
+{
+    if (ffmpegrad->isChecked())
+        return QStringLiteral("ffmpeg");
+    if (mencoderrad->isChecked())
+        return QStringLiteral("mencoder");
+    if (fftherad->isChecked())
+        return QStringLiteral("ffmpeg2theora");
+    return QString();
+}
+
 // The first two checks of both buttons; false after showing their message.
 bool Tzarvoform::inputs_and_directory_given()
 {
@@ -128,14 +139,7 @@ void Tzarvoform::Convert_ButtonClick()
         if (!inputs_and_directory_given())
             return;
         if (!batch) {
-            QString program;
-            if (ffmpegrad->isChecked())
-                program = QStringLiteral("ffmpeg");
-            else if (mencoderrad->isChecked())
-                program = QStringLiteral("mencoder");
-            else if (fftherad->isChecked())
-                program = QStringLiteral("ffmpeg2theora");
-            if (!contains_text(program, Command_Memo->toPlainText())) {
+            if (!contains_text(checked_tool(), Command_Memo->toPlainText())) {
                 lcl::ShowMessage(QStringLiteral("No valid command !"));
                 Command_Memo->setPlainText(
                     QStringLiteral("Create a command first or choose batch conversion"));
