@@ -42,6 +42,27 @@ bool sequence_done()
         && !progressform->IdleTimer1->isActive();
 }
 
+// Gives the configuration store a foreign root while it lives, so that
+// every ffmpeg build fails.
+class ForeignStore {
+public:
+    ForeignStore() : existed_(QFile::exists(confpath)), old_(testutil::read_file(confpath))
+    {
+        testutil::write_file(confpath, "<?xml version=\"1.0\"?>\n<OTHER/>\n");
+    }
+    ~ForeignStore()
+    {
+        if (existed_)
+            testutil::write_file(confpath, old_);
+        else
+            QFile::remove(confpath);
+    }
+
+private:
+    bool existed_;
+    QByteArray old_;
+};
+
 bool valid_media(const QString &path)
 {
     const QString report = testutil::run_output(QStringLiteral("ffmpeg"),
@@ -371,6 +392,92 @@ private slots:
         zarvoform->ivtv_check->setChecked(false);
         QVERIFY(testutil::wait_until(sequence_done, 60000));
         QVERIFY(log_text().contains("----------->Success !"));
+    }
+
+    // No capture device here, so a recording ends at once; its window then
+    // waits for a Stop that the timer has disabled. A sequence armed
+    // afterwards still starts: before its first job it waits for nothing
+    // but the process.
+    void sequenceAfterAnEndedRecording()
+    {
+        zarvoform->ivtv_check->setChecked(true);
+        zarvoform->Create_Command_Button->click();
+        testutil::write_file(out + "/record.avi", "old");
+        boxes->answers = {true};
+        click_convert(); // records with an empty input list
+        QCOMPARE(boxes->questions.size(), 1);
+        QVERIFY(!QFileInfo::exists(out + "/record.avi"));
+        QCOMPARE(log_lines(), (QStringList{"Recording from IVTV Device",
+                                           "Press \"Stop\" to finish recording"}));
+        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }, 10000));
+        QTest::qWait(1200);
+        QVERIFY(!progressform->stop_button->isEnabled());
+        QVERIFY(progressform->IdleTimer1->isActive());
+
+        zarvoform->ivtv_check->setChecked(false);
+        add_files({clips[0], clips[1]});
+        zarvoform->batch_check->setChecked(true);
+        click_convert();
+        QVERIFY(testutil::wait_until(sequence_done, 30000));
+        QCOMPARE(log_lines(), (QStringList{"Processing File clip0.mkv", "(1 of 2)",
+                                           "----------->Success !", "Processing File clip1.mkv",
+                                           "(2 of 2)", "----------->Success !"}));
+    }
+
+    // A step whose build or start fails ends its sequence with the error box;
+    // it is not tried again and no further row or pass follows.
+    void failingStepEndsTheSequence_data()
+    {
+        QTest::addColumn<bool>("mencoder");
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<bool>("twopass");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("log");
+        const QString wrong_root = QStringLiteral("XML file has wrong root element name");
+        const QString missing = QStringLiteral("Executable not found: \"no-such-mencoder\"");
+        QTest::newRow("batch, the build fails")
+            << false << true << false << wrong_root << QStringList{};
+        QTest::newRow("two passes, the build fails")
+            << false << false << true << wrong_root << QStringList{};
+        QTest::newRow("two passes, the start fails")
+            << true << false << true << missing
+            << QStringList{"Processing File clip0.mkv", "----------->FAILED !"};
+        QTest::newRow("two-pass batch, the start fails")
+            << true << true << true << missing
+            << QStringList{"Processing File clip0.mkv", "(1 of 2)", "----------->FAILED !"};
+    }
+
+    void failingStepEndsTheSequence()
+    {
+        QFETCH(bool, mencoder);
+        QFETCH(bool, batch);
+        QFETCH(bool, twopass);
+        QFETCH(QString, error);
+        QFETCH(QStringList, log);
+        add_files({clips[0], clips[1]});
+        zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(0));
+        zarvoform->batch_check->setChecked(batch);
+        std::unique_ptr<ForeignStore> store;
+        const QString old_mencoder = mencoder_bin;
+        if (mencoder) {
+            zarvoform->mencoderrad->setChecked(true);
+            mencset->twopass_check->setChecked(twopass);
+            mencoder_bin = QStringLiteral("no-such-mencoder");
+        } else {
+            ffmpegform->twopass_check->setChecked(twopass);
+            store = std::make_unique<ForeignStore>();
+        }
+        zarvoform->Command_Memo->setPlainText(mencoder ? "mencoder" : "ffmpeg");
+        click_convert();
+        QVERIFY(testutil::wait_until([this] { return !boxes->errors.isEmpty(); }, 10000));
+        QVERIFY(testutil::wait_until(sequence_done, 10000));
+        QTest::qWait(2500); // more than two ticks
+        store.reset();
+        mencoder_bin = old_mencoder;
+        QCOMPARE(boxes->errors, QStringList{error});
+        QVERIFY(sequence_done());
+        QCOMPARE(log_lines(), log);
+        QVERIFY(boxes->messages.isEmpty());
     }
 
     void timerEnablesControlsByRunningProcess()

@@ -99,10 +99,14 @@ private:
     bool inputs_and_directory_given();
     QString build_command(const QString &input, int row, int pass);
     bool sequence_may_step();
+    void start_sequence_job(const QString &command, int row, int file_no, int file_count);
     void skip_line(const QString &target);
 
     QStringList arguments_;
     vitem twopass_item{QString()};
+    // Whether the armed sequence has started a job that the progress window
+    // must report before the next step.
+    bool sequence_job_started_ = false;
 };
 
 extern Tzarvoform *zarvoform;
