@@ -564,6 +564,25 @@ private slots:
         QTest::newRow("lavc audio bitrate right after the head")
             << QStringList{"vcodec_lib_combo=0", "lavc_abitrate_combo=9", "lavc_abitrate_edit=96"}
             << 1 << "/tmp/" << "-oac lavc -lavcopts abitrate=96   ";
+        QTest::newRow("lavc sub-options of both sides in their order")
+            << QStringList{"lavc_vcodec_combo=10",  "lavc_acodec_combo=11", "lavc_acodec_edit=opus",
+                           "lavc_vbitrate_combo=4", "lavc_abitrate_combo=4", "lavc_fixed_quant_check=1",
+                           "lavc_vhq_check=1",      "lavc_aspect_combo=4",  "twopass_check=1"}
+            << 2 << "/tmp/"
+            << "-ovc lavc -oac lavc -lavcopts "
+               "vcodec=mpeg4:acodec=opus:vbitrate=800:abitrate=128:vqscale=4:vhq:aspect=16/9:vpass=2  "
+                   + log;
+        QTest::newRow("lavc audio alone takes no video sub-option and no pass")
+            << QStringList{"vcodec_lib_combo=0",  "lavc_acodec_combo=2", "lavc_vbitrate_combo=4",
+                           "lavc_fixed_quant_check=1", "lavc_vhq_check=1", "lavc_aspect_combo=2",
+                           "twopass_check=1"}
+            << 1 << "/tmp/" << "-oac lavc -lavcopts acodec=mp2   ";
+        QTest::newRow("lavc video alone takes no audio sub-option")
+            << QStringList{"acodec_lib_combo=3", "lavc_acodec_combo=2", "lavc_abitrate_combo=4"} << 1
+            << "/tmp/" << "-ovc lavc -oac mp3lame -lavcopts autoaspect -lameopts vbr=2   ";
+        QTest::newRow("xvid two-pass with lavc audio writes one pass log")
+            << QStringList{"vcodec_lib_combo=3", "lavc_acodec_combo=2", "twopass_check=1"} << 1
+            << "/tmp/" << "-ovc xvid -oac lavc -lavcopts acodec=mp2 -xvidencopts autoaspect:pass=1  " + log;
         QTest::newRow("lavc audio with nothing chosen leaves the head out")
             << QStringList{"vcodec_lib_combo=0", "lavc_vcodec_combo=10"} << 1 << "/tmp/"
             << "-oac lavc   ";
@@ -657,12 +676,31 @@ private slots:
         QTest::newRow("empty FourCC")
             << QStringList{"vcodec_lib_combo=0", "acodec_lib_combo=0", "fourcc_check=1"} << 1
             << "/tmp/" << " -ffourcc ";
-        QTest::newRow("containers mpeg2/dvd")
-            << QStringList{"format_combo=6", "vcodec_lib_combo=0", "acodec_lib_combo=0"} << 1
-            << "/tmp/" << "-of mpeg -mpegopts format=dvd:tsaf   ";
-        QTest::newRow("containers dv")
-            << QStringList{"format_combo=15", "vcodec_lib_combo=0", "acodec_lib_combo=0"} << 1
-            << "/tmp/" << "-of lavf -lavfopts format=dv   ";
+        const QStringList containers{
+            "",
+            "-of avi ",
+            "-of mpeg -mpegopts format=mpeg1 ",
+            "-of mpeg -mpegopts format=mpeg2 ",
+            "-of mpeg -mpegopts format=xvcd ",
+            "-of mpeg -mpegopts format=msvcd ",
+            "-of mpeg -mpegopts format=dvd:tsaf ",
+            "-of lavf -lavfopts format=asf ",
+            "-of lavf -lavfopts format=wav ",
+            "-of lavf -lavfopts format=swf ",
+            "-of lavf -lavfopts format=flv ",
+            "-of lavf -lavfopts format=rm ",
+            "-of lavf -lavfopts format=mov ",
+            "-of lavf -lavfopts format=mp4 ",
+            "-of lavf -lavfopts format=ipod ",
+            "-of lavf -lavfopts format=dv "};
+        const QStringList container_items{"default", "avi",  "mpeg1", "mpeg2", "mpeg2/vcd", "mpeg2/svcd",
+                                          "mpeg2/dvd", "asf", "wav", "swf",   "flv",       "rm",
+                                          "mov",     "mp4",  "ipod",  "dv"};
+        for (int i = 0; i < containers.size(); ++i)
+            QTest::addRow("containers %s", qPrintable(container_items[i]))
+                << QStringList{QStringLiteral("format_combo=%1").arg(i), "vcodec_lib_combo=0",
+                               "acodec_lib_combo=0"}
+                << 1 << "/tmp/" << containers[i] + "  ";
         QTest::newRow("pass log in a directory with a blank")
             << QStringList{"vcodec_lib_combo=3", "acodec_lib_combo=1", "twopass_check=1"} << 2
             << "/tmp/my temp/"
