@@ -10,6 +10,7 @@
 #include "platform/lcl.h"
 #include "platform/process.h"
 #include "settings/fftheset.h"
+#include "support/dialogtest.h"
 #include "support/testutil.h"
 
 namespace {
@@ -17,33 +18,11 @@ namespace {
 const QString kFirst = QStringLiteral("/src/My Clip.avi");
 const QString kSecond = QStringLiteral("/src/holiday.2008.mpg");
 
-// Sets controls of the dialog or the main window by name: "name=value".
-// Combos take an index, check boxes and radio buttons 0/1, the rest their
-// text or number. Changes go through the controls' own signals, so the
-// dialog's handlers run as for a user.
+// Sets controls of the dialog or the main window by name; the controls'
+// own signals run, so the dialog's handlers do as for a user.
 void apply(const QStringList &settings)
 {
-    for (const QString &s : settings) {
-        const QString name = s.section(QLatin1Char('='), 0, 0);
-        const QString value = s.section(QLatin1Char('='), 1);
-        QObject *o = fftheset->findChild<QObject *>(name);
-        if (!o)
-            o = zarvoform->findChild<QObject *>(name);
-        if (!o)
-            qFatal("no control %s", qPrintable(name));
-        if (auto *c = qobject_cast<QComboBox *>(o))
-            c->setCurrentIndex(value.toInt());
-        else if (auto *b = qobject_cast<QAbstractButton *>(o))
-            b->setChecked(value == QLatin1String("1"));
-        else if (auto *e = qobject_cast<QLineEdit *>(o))
-            e->setText(value);
-        else if (auto *t = qobject_cast<QAbstractSlider *>(o))
-            t->setValue(value.toInt());
-        else if (auto *sp = qobject_cast<QSpinBox *>(o))
-            sp->setValue(value.toInt());
-        else
-            qFatal("cannot set %s", qPrintable(name));
-    }
+    dialogtest::apply(settings, {fftheset, zarvoform});
 }
 
 } // namespace
