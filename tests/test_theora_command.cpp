@@ -134,6 +134,22 @@ private slots:
         QVERIFY(boxes->errors.isEmpty());
     }
 
+    // The track bar's position is the value, whatever its spin edit shows.
+    void trackBarsGiveTheValues()
+    {
+        apply({"bitrate_check=1", "quali_check=1", "audio_bitrate_check=1", "audio_qual_check=1",
+               "bitrate_track=900", "qual_track=7", "audio_bitrate_track=96",
+               "audio_qual_track=-1"});
+        for (QSpinBox *spin : {fftheset->bitrate_spin, fftheset->qual_spin,
+                               fftheset->audio_bitrate_spin, fftheset->audio_qual_spin}) {
+            const QSignalBlocker unmirrored(spin);
+            spin->setValue(spin->maximum());
+        }
+        QCOMPARE(zarvoform->theora_command(kSecond, 1),
+                 QStringLiteral("ffmpeg2theora \"/src/holiday.2008.mpg\" -V 900 -v 7 -A 96 -a -1"
+                                " -o \"/out/holiday.2008.ogg\""));
+    }
+
     // Names that would break out of double quotes still reach the encoder as
     // one argument each.
     void hostileNamesStayOneWord_data()
