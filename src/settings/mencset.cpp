@@ -72,7 +72,7 @@ void add_sub(QString &part, const QString &head, const QString &sub)
     part += sub;
 }
 
-// Every video codec part names an aspect: "autoaspect" at the first item.
+// The xvid and lavc parts always name an aspect, "autoaspect" at the first item.
 void add_aspect(QString &part, const QString &head, const QComboBox *combo)
 {
     if (combo->currentIndex() == 0)
@@ -249,8 +249,8 @@ QString Tmencset::createCommand()
         base += QStringLiteral("-oac copy ");
     const bool lavc_video = vlib == 2, xvid_video = vlib == 3, x264_video = vlib == 4;
     const bool lavc_audio = alib == 2, lame_audio = alib == 3;
-    // The pass sub-option of the chosen video codec, with the log it needs.
     const bool twopass = twopass_check->isChecked();
+    // The chosen video codec's pass sub-option, and the log that it needs.
     auto add_pass = [&](QString &part, const QString &head, const QString &key) {
         add_sub(part, head, key + QString::number(pass_number));
         tail += pass_log_option();
