@@ -42,6 +42,27 @@ bool sequence_done()
         && !progressform->IdleTimer1->isActive();
 }
 
+// Gives the configuration store a foreign root while it lives, so that
+// every ffmpeg build fails.
+class ForeignStore {
+public:
+    ForeignStore() : existed_(QFile::exists(confpath)), old_(testutil::read_file(confpath))
+    {
+        testutil::write_file(confpath, "<?xml version=\"1.0\"?>\n<OTHER/>\n");
+    }
+    ~ForeignStore()
+    {
+        if (existed_)
+            testutil::write_file(confpath, old_);
+        else
+            QFile::remove(confpath);
+    }
+
+private:
+    bool existed_;
+    QByteArray old_;
+};
+
 bool valid_media(const QString &path)
 {
     const QString report = testutil::run_output(QStringLiteral("ffmpeg"),
@@ -118,23 +139,28 @@ private slots:
         QTest::addColumn<bool>("select");
         QTest::addColumn<bool>("batch");
         QTest::addColumn<bool>("capture");
-        QTest::addColumn<bool>("twopass");
+        QTest::addColumn<bool>("twopass"); // the checked encoder's dialog box
+        QTest::addColumn<QString>("encoder");
         QTest::addColumn<QString>("memo");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("memoAfter");
 
         const QString cmd = QStringLiteral("ffmpeg -i x y");
-        QTest::newRow("create: no files") << "create" << 0 << "/o" << false << false << false << false << "" << "No Input Files given !" << "";
-        QTest::newRow("convert: no files") << "convert" << 0 << "/o" << false << false << false << false << cmd << "No Input Files given !" << cmd;
-        QTest::newRow("create: blank directory") << "create" << 1 << "  " << true << false << false << false << "" << "No output directory given !" << "";
-        QTest::newRow("convert: blank directory") << "convert" << 1 << "" << true << false << false << false << cmd << "No output directory given !" << cmd;
-        QTest::newRow("create: no selection") << "create" << 1 << "/o" << false << false << false << false << "" << "Please select an input file !" << "";
-        QTest::newRow("convert: no selection") << "convert" << 1 << "/o" << false << false << false << false << cmd << "Please select an input file !" << cmd;
-        QTest::newRow("convert: no valid command") << "convert" << 1 << "/o" << true << false << false << false << "mencoder a b" << "No valid command !" << "Create a command first or choose batch conversion";
-        QTest::newRow("create: capture with batch") << "create" << 0 << "/o" << false << true << true << false << "keep" << kRefusal << "keep";
-        QTest::newRow("convert: capture with batch") << "convert" << 0 << "/o" << false << true << true << false << "keep" << kRefusal << "keep";
-        QTest::newRow("create: capture with two passes") << "create" << 0 << "/o" << false << false << true << true << "keep" << kRefusal << "keep";
-        QTest::newRow("convert: capture with two passes") << "convert" << 0 << "/o" << false << false << true << true << cmd << kRefusal << cmd;
+        QTest::newRow("create: no files") << "create" << 0 << "/o" << false << false << false << false << "ffmpeg" << "" << "No Input Files given !" << "";
+        QTest::newRow("convert: no files") << "convert" << 0 << "/o" << false << false << false << false << "ffmpeg" << cmd << "No Input Files given !" << cmd;
+        QTest::newRow("create: blank directory") << "create" << 1 << "  " << true << false << false << false << "ffmpeg" << "" << "No output directory given !" << "";
+        QTest::newRow("convert: blank directory") << "convert" << 1 << "" << true << false << false << false << "ffmpeg" << cmd << "No output directory given !" << cmd;
+        QTest::newRow("create: no selection") << "create" << 1 << "/o" << false << false << false << false << "ffmpeg" << "" << "Please select an input file !" << "";
+        QTest::newRow("convert: no selection") << "convert" << 1 << "/o" << false << false << false << false << "ffmpeg" << cmd << "Please select an input file !" << cmd;
+        QTest::newRow("convert: no valid command") << "convert" << 1 << "/o" << true << false << false << false << "ffmpeg" << "mencoder a b" << "No valid command !" << "Create a command first or choose batch conversion";
+        QTest::newRow("create: capture with batch") << "create" << 0 << "/o" << false << true << true << false << "ffmpeg" << "keep" << kRefusal << "keep";
+        QTest::newRow("convert: capture with batch") << "convert" << 0 << "/o" << false << true << true << false << "ffmpeg" << "keep" << kRefusal << "keep";
+        QTest::newRow("create: capture with two passes") << "create" << 0 << "/o" << false << false << true << true << "ffmpeg" << "keep" << kRefusal << "keep";
+        QTest::newRow("convert: capture with two passes") << "convert" << 0 << "/o" << false << false << true << true << "ffmpeg" << cmd << kRefusal << cmd;
+        const QString mcmd = QStringLiteral("mencoder x -o y");
+        QTest::newRow("create: capture with mencoder's two passes") << "create" << 0 << "/o" << false << false << true << true << "mencoder" << "keep" << kRefusal << "keep";
+        QTest::newRow("convert: capture with mencoder's two passes") << "convert" << 0 << "/o" << false << false << true << true << "mencoder" << mcmd << kRefusal << mcmd;
+        QTest::newRow("convert: an ffmpeg2theora command passes for ffmpeg") << "convert" << 0 << "/o" << false << false << true << true << "ffmpeg" << "ffmpeg2theora x" << kRefusal << "ffmpeg2theora x";
     }
 
     void messages()
@@ -146,6 +172,7 @@ private slots:
         QFETCH(bool, batch);
         QFETCH(bool, capture);
         QFETCH(bool, twopass);
+        QFETCH(QString, encoder);
         QFETCH(QString, memo);
         QFETCH(QString, message);
         QFETCH(QString, memoAfter);
@@ -156,7 +183,12 @@ private slots:
         zarvoform->DirectoryEdit1->setText(dir);
         zarvoform->batch_check->setChecked(batch);
         zarvoform->ivtv_check->setChecked(capture);
-        ffmpegform->twopass_check->setChecked(twopass);
+        if (encoder == "mencoder") {
+            zarvoform->mencoderrad->setChecked(true);
+            mencset->twopass_check->setChecked(twopass);
+        } else {
+            ffmpegform->twopass_check->setChecked(twopass);
+        }
         zarvoform->Command_Memo->setPlainText(memo);
         if (button == "create")
             zarvoform->Create_Command_Button->click();
@@ -202,13 +234,31 @@ private slots:
     void singleConversion()
     {
         add_files({clips[0]});
+        // mencoder's two-pass box plays no part while ffmpeg is checked.
+        mencset->twopass_check->setChecked(true);
         zarvoform->Create_Command_Button->click();
+        QVERIFY(!zarvoform->Command_Memo->toPlainText().contains(QLatin1Char('\n')));
         click_convert();
+        QVERIFY(!zarvoform->twopass_running);
+        QCOMPARE(zarvoform->Process1->CommandLine, zarvoform->Command_Memo->toPlainText());
         QVERIFY(testutil::wait_until(sequence_done, 60000));
         QVERIFY(QFileInfo::exists(out + "/clip0.avi"));
         QVERIFY(valid_media(out + "/clip0.avi"));
         QCOMPARE(log_lines(), (QStringList{"Processing File clip0.mkv", "----------->Success !"}));
         QVERIFY(boxes->questions.isEmpty());
+    }
+
+    // A failing build leaves the command window as it was.
+    void createCommandBuildFails()
+    {
+        add_files({clips[0]});
+        zarvoform->Command_Memo->setPlainText("previous");
+        {
+            ForeignStore store;
+            zarvoform->Create_Command_Button->click();
+        }
+        QCOMPARE(boxes->errors, QStringList{"XML file has wrong root element name"});
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("previous"));
     }
 
     void overwriteQuestion()
@@ -251,7 +301,8 @@ private slots:
                                            "----------->Success !", skip,
                                            "Processing File clip2.mkv", "(3 of 3)",
                                            "----------->Success !"}));
-        QVERIFY(zarvoform->Command_Memo->toPlainText().contains(skip));
+        // A one-pass batch writes only its skip lines there.
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), "not used\n" + skip);
         QVERIFY(valid_media(out + "/clip0.avi"));
         QVERIFY(valid_media(out + "/clip2.avi"));
         QCOMPARE(testutil::read_file(out + "/clip1.avi"), QByteArray("exists"));
@@ -276,7 +327,12 @@ private slots:
         testutil::write_file(mencoder_log, "stale");
         ffmpegform->twopass_check->setChecked(true);
         zarvoform->Create_Command_Button->click();
+        // One question for both passes; Yes deletes the target before pass 1.
+        testutil::write_file(out + "/clip0.avi", "old");
+        boxes->answers = {true};
         click_convert();
+        QCOMPARE(boxes->questions.size(), 1);
+        QVERIFY(!QFileInfo::exists(out + "/clip0.avi"));
         QVERIFY(zarvoform->twopass_running);
         // Both logs go before pass 1 runs.
         QVERIFY(!QFileInfo::exists(ffmpeg_log));
@@ -371,6 +427,92 @@ private slots:
         zarvoform->ivtv_check->setChecked(false);
         QVERIFY(testutil::wait_until(sequence_done, 60000));
         QVERIFY(log_text().contains("----------->Success !"));
+    }
+
+    // No capture device here, so a recording ends at once; its window then
+    // waits for a Stop that the timer has disabled. A sequence armed
+    // afterwards still starts: before its first job it waits for nothing
+    // but the process.
+    void sequenceAfterAnEndedRecording()
+    {
+        zarvoform->ivtv_check->setChecked(true);
+        zarvoform->Create_Command_Button->click();
+        testutil::write_file(out + "/record.avi", "old");
+        boxes->answers = {true};
+        click_convert(); // records with an empty input list
+        QCOMPARE(boxes->questions.size(), 1);
+        QVERIFY(!QFileInfo::exists(out + "/record.avi"));
+        QCOMPARE(log_lines(), (QStringList{"Recording from IVTV Device",
+                                           "Press \"Stop\" to finish recording"}));
+        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }, 10000));
+        QTest::qWait(1200);
+        QVERIFY(!progressform->stop_button->isEnabled());
+        QVERIFY(progressform->IdleTimer1->isActive());
+
+        zarvoform->ivtv_check->setChecked(false);
+        add_files({clips[0], clips[1]});
+        zarvoform->batch_check->setChecked(true);
+        click_convert();
+        QVERIFY(testutil::wait_until(sequence_done, 30000));
+        QCOMPARE(log_lines(), (QStringList{"Processing File clip0.mkv", "(1 of 2)",
+                                           "----------->Success !", "Processing File clip1.mkv",
+                                           "(2 of 2)", "----------->Success !"}));
+    }
+
+    // A step whose build or start fails ends its sequence with the error box;
+    // it is not tried again and no further row or pass follows.
+    void failingStepEndsTheSequence_data()
+    {
+        QTest::addColumn<bool>("mencoder");
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<bool>("twopass");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("log");
+        const QString wrong_root = QStringLiteral("XML file has wrong root element name");
+        const QString missing = QStringLiteral("Executable not found: \"no-such-mencoder\"");
+        QTest::newRow("batch, the build fails")
+            << false << true << false << wrong_root << QStringList{};
+        QTest::newRow("two passes, the build fails")
+            << false << false << true << wrong_root << QStringList{};
+        QTest::newRow("two passes, the start fails")
+            << true << false << true << missing
+            << QStringList{"Processing File clip0.mkv", "----------->FAILED !"};
+        QTest::newRow("two-pass batch, the start fails")
+            << true << true << true << missing
+            << QStringList{"Processing File clip0.mkv", "(1 of 2)", "----------->FAILED !"};
+    }
+
+    void failingStepEndsTheSequence()
+    {
+        QFETCH(bool, mencoder);
+        QFETCH(bool, batch);
+        QFETCH(bool, twopass);
+        QFETCH(QString, error);
+        QFETCH(QStringList, log);
+        add_files({clips[0], clips[1]});
+        zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(0));
+        zarvoform->batch_check->setChecked(batch);
+        std::unique_ptr<ForeignStore> store;
+        const QString old_mencoder = mencoder_bin;
+        if (mencoder) {
+            zarvoform->mencoderrad->setChecked(true);
+            mencset->twopass_check->setChecked(twopass);
+            mencoder_bin = QStringLiteral("no-such-mencoder");
+        } else {
+            ffmpegform->twopass_check->setChecked(twopass);
+            store = std::make_unique<ForeignStore>();
+        }
+        zarvoform->Command_Memo->setPlainText(mencoder ? "mencoder" : "ffmpeg");
+        click_convert();
+        QVERIFY(testutil::wait_until([this] { return !boxes->errors.isEmpty(); }, 10000));
+        QVERIFY(testutil::wait_until(sequence_done, 10000));
+        QTest::qWait(2500); // more than two ticks
+        store.reset();
+        mencoder_bin = old_mencoder;
+        QCOMPARE(boxes->errors, QStringList{error});
+        QVERIFY(sequence_done());
+        QCOMPARE(log_lines(), log);
+        QVERIFY(boxes->messages.isEmpty());
     }
 
     void timerEnablesControlsByRunningProcess()

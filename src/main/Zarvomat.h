@@ -61,6 +61,8 @@ public:
     int selected_row() const;
     // Two passes: ffmpeg or mencoder checked with its dialog's two-pass box on.
     bool twopass_chosen() const;
+    // "ffmpeg", "mencoder" or "ffmpeg2theora", by the checked encoder.
+    QString checked_tool() const;
 
 public slots:
     void FormCreate();
@@ -97,10 +99,14 @@ private:
     bool inputs_and_directory_given();
     QString build_command(const QString &input, int row, int pass);
     bool sequence_may_step();
+    void start_sequence_job(const QString &command, int row, int file_no, int file_count);
     void skip_line(const QString &target);
 
     QStringList arguments_;
     vitem twopass_item{QString()};
+    // Whether the armed sequence has started a job that the progress window
+    // must report before the next step.
+    bool sequence_job_started_ = false;
 };
 
 extern Tzarvoform *zarvoform;

@@ -58,6 +58,17 @@ bool Tzarvoform::twopass_chosen() const
         || (mencoderrad->isChecked() && mencset->twopass_check->isChecked());
 }
 
+QString Tzarvoform::checked_tool() const
+{
+    if (ffmpegrad->isChecked())
+        return QStringLiteral("ffmpeg");
+    if (mencoderrad->isChecked())
+        return QStringLiteral("mencoder");
+    if (fftherad->isChecked())
+        return QStringLiteral("ffmpeg2theora");
+    return QString();
+}
+
 // The first two checks of both buttons; false after showing their message.
 bool Tzarvoform::inputs_and_directory_given()
 {
@@ -128,14 +139,7 @@ void Tzarvoform::Convert_ButtonClick()
         if (!inputs_and_directory_given())
             return;
         if (!batch) {
-            QString program;
-            if (ffmpegrad->isChecked())
-                program = QStringLiteral("ffmpeg");
-            else if (mencoderrad->isChecked())
-                program = QStringLiteral("mencoder");
-            else if (fftherad->isChecked())
-                program = QStringLiteral("ffmpeg2theora");
-            if (!contains_text(program, Command_Memo->toPlainText())) {
+            if (!contains_text(checked_tool(), Command_Memo->toPlainText())) {
                 lcl::ShowMessage(QStringLiteral("No valid command !"));
                 Command_Memo->setPlainText(
                     QStringLiteral("Create a command first or choose batch conversion"));
@@ -178,6 +182,7 @@ void Tzarvoform::prepare_batch()
 {
     progressform->Memo1->clear();
     file_index = 1;
+    sequence_job_started_ = false;
     if (twopass_chosen()) {
         pass_no = 1;
         batch_twopass_running = true;
@@ -195,6 +200,7 @@ void Tzarvoform::start_twopass()
     twopass_item = row >= 0 ? *item_list.at(row) : vitem(QString());
     pass_no = 1;
     twopass_running = true;
+    sequence_job_started_ = false;
 }
 
 void Tzarvoform::Timer1Timer()
@@ -237,8 +243,17 @@ QString Tzarvoform::build_command(const QString &input, int row, int pass)
 bool Tzarvoform::sequence_may_step()
 {
     // The previous job of the sequence has been reported once the progress
-    // window's poller is off again.
-    return !Process1->Running() && !progressform->IdleTimer1->isActive();
+    // window's poller is off again. Before its first job a sequence waits
+    // only for the process: a recording's poller stays on after its end.
+    if (Process1->Running())
+        return false;
+    return !sequence_job_started_ || !progressform->IdleTimer1->isActive();
+}
+
+void Tzarvoform::start_sequence_job(const QString &command, int row, int file_no, int file_count)
+{
+    sequence_job_started_ = true;
+    start_job(command, row, file_no, file_count);
 }
 
 void Tzarvoform::skip_line(const QString &target)
@@ -267,7 +282,7 @@ void Tzarvoform::next_job(int index)
                 const QString command = build_command(item_list.at(row)->path, row, 0);
                 const int no = file_index;
                 ++file_index;
-                start_job(command, row, no, item_list.size());
+                start_sequence_job(command, row, no, item_list.size());
             }))
             batch_running = false;
     }
@@ -278,12 +293,12 @@ void Tzarvoform::next_job(int index)
                 ++pass_no;
                 if (pass == 1) {
                     const QString command = build_command(twopass_item.path, kTwopassRow, 1);
-                    start_job(command, kTwopassRow, 1, 1);
+                    start_sequence_job(command, kTwopassRow, 1, 1);
                     progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
                 } else if (pass == 2) {
                     delete_if_exists(output_name(kTwopassRow));
                     const QString command = build_command(twopass_item.path, kTwopassRow, 2);
-                    start_job(command, kTwopassRow, 1, 1);
+                    start_sequence_job(command, kTwopassRow, 1, 1);
                     progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
                 }
             }))
@@ -302,7 +317,7 @@ void Tzarvoform::next_job(int index)
                         const QString command = build_command(item_list.at(row)->path, row, 1);
                         Command_Memo->appendPlainText(command);
                         pass_no = 2;
-                        start_job(command, row, file_index, item_list.size());
+                        start_sequence_job(command, row, file_index, item_list.size());
                         progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
                     }
                 } else {
@@ -312,7 +327,7 @@ void Tzarvoform::next_job(int index)
                     pass_no = 1;
                     const int no = file_index;
                     ++file_index;
-                    start_job(command, row, no, item_list.size());
+                    start_sequence_job(command, row, no, item_list.size());
                     progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
                 }
                 if (item_list.size() < file_index)

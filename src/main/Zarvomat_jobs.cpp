@@ -22,13 +22,7 @@ const vitem *job_item(const Tzarvoform *w, int row)
 
 void Tzarvoform::start_job(const QString &command, int row, int file_no, int file_count)
 {
-    QString tool;
-    if (ffmpegrad->isChecked())
-        tool = QStringLiteral("ffmpeg");
-    else if (mencoderrad->isChecked())
-        tool = QStringLiteral("mencoder");
-    else if (fftherad->isChecked())
-        tool = QStringLiteral("ffmpeg2theora");
+    const QString tool = checked_tool();
 
     const bool recording = ivtv_check->isChecked();
     int max = 0;
