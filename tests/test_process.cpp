@@ -179,10 +179,8 @@ private slots:
 
     void found_program_runs()
     {
-        QTemporaryDir root;
-        make_executable(root.path() + "/zv_hello", "#!/bin/sh\necho \"hello $1\"\n");
-        EnvGuard env("PATH");
-        qputenv("PATH", QFile::encodeName(root.path()) + ":" + qgetenv("PATH"));
+        const testutil::FakeProgram hello(QStringLiteral("zv_hello"),
+                                          "#!/bin/sh\necho \"hello $1\"\n");
         QCOMPARE(run_waiting(QStringLiteral("zv_hello 'big world'"), poUsePipes),
                  QByteArray("hello big world\n"));
     }
