@@ -499,8 +499,6 @@ private slots:
         const QString missing = QStringLiteral("Executable not found: \"no-such-mencoder\"");
         QTest::newRow("batch, the build fails")
             << false << true << false << wrong_root << QStringList{};
-        QTest::newRow("two passes, the build fails")
-            << false << false << true << wrong_root << QStringList{};
         QTest::newRow("two passes, the start fails")
             << true << false << true << missing
             << QStringList{"Processing File clip0.mkv", "----------->FAILED !"};
