@@ -303,6 +303,38 @@ private slots:
                           "    </ffmpeg>\n"
                           "  </profiles>\n"
                           "</CONFIG>\n");
+        // Every key of the record.
+        QTest::newRow("every option")
+            << 2 << "all"
+            << QByteArray("<?xml version=\"1.0\"?>\n"
+                          "<CONFIG IVTV=\"no\" profiles=\"zarvo\">\n"
+                          "  <profiles>\n"
+                          "    <ffmpeg>\n"
+                          "      <profile0 NAME=\"all\" QMAX=\"31\" QMIN=\"2\" DEINT=\"true\" "
+                          "QDIFF=\"3\" SAMEQ=\"true\" VSIZE=\"6\" ACODEC=\"14\" ASPECT=\"5\" "
+                          "COPYTS=\"true\" FOURCC=\"t-fourcc_edit\" FQUANT=\"5\" PADTOP=\"6\" "
+                          "TARGET=\"5\" VCODEC=\"19\" VOLUME=\"512\" _2PASS=\"true\" "
+                          "BFRAMES=\"4\" BUFSIZE=\"t-bufsize_edit\" CROPTOP=\"8\" "
+                          "GOPSIZE=\"t-gopsize_edit\" MAXRATE=\"t-maxrate_edit\" "
+                          "MINRATE=\"t-minrate_edit\" NOAUDIO=\"true\" NOVIDEO=\"true\" "
+                          "PADLEFT=\"4\" VFORMAT=\"22\" ABITRATE=\"8\" CHANNELS=\"6\" "
+                          "COPTIONS=\"t-custom_options_edit\" CROPLEFT=\"16\" PADRIGHT=\"4\" "
+                          "VBITRATE=\"20\" CROPRIGHT=\"16\" EXTENSION=\".mkv\" "
+                          "FRAMERATE=\"t-framerate_edit\" OVERWRITE=\"true\" PADBOTTOM=\"6\" "
+                          "BTOLERANCE=\"t-bt_edit\" CROPBOTTOM=\"8\" SAMPLERATE=\"5\">\n"
+                          "        <VCODEC CUSTOM=\"c-vcodec_combo\"/>\n"
+                          "        <VFORMAT CUSTOM=\"c-vformat_combo\"/>\n"
+                          "        <ACODEC CUSTOM=\"c-acodec_combo\"/>\n"
+                          "        <VSIZE CUSTOM=\"c-vsize_combo\"/>\n"
+                          "        <VBITRATE CUSTOM=\"c-vbitrate_combo\"/>\n"
+                          "        <ABITRATE CUSTOM=\"c-abitrate_combo\"/>\n"
+                          "        <ASPECT CUSTOM=\"c-aspect_combo\"/>\n"
+                          "        <TARGET CUSTOM=\"c-target_combo\"/>\n"
+                          "        <SAMPLERATE CUSTOM=\"c-sample_combo\"/>\n"
+                          "      </profile0>\n"
+                          "    </ffmpeg>\n"
+                          "  </profiles>\n"
+                          "</CONFIG>\n");
     }
     void recordBytes()
     {
@@ -312,6 +344,8 @@ private slots:
         start();
         if (setup == 1)
             every_kind_of_value();
+        if (setup == 2)
+            all_options();
         const QStringList before = dialog_state();
         save_as(name);
         QCOMPARE(boxes->messages, QStringList());

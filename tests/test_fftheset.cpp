@@ -5,61 +5,15 @@
 
 #include "platform/lcl.h"
 #include "settings/fftheset.h"
+#include "support/dialogtest.h"
 
-namespace {
-
-QStringList items_of(const QComboBox *c)
-{
-    QStringList l;
-    for (int i = 0; i < c->count(); ++i)
-        l << c->itemText(i);
-    return l;
-}
-
-// Picks the item at index with the keyboard, as a user would.
-void pick(QComboBox *combo, int index)
-{
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(combo->currentIndex(), index);
-}
-
-// A distinct value for an input, so a lost value shows.
-void give_value(QWidget *w)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(QStringLiteral("77"));
-    else if (auto *s = qobject_cast<QAbstractSlider *>(w))
-        s->setValue(s->maximum());
-    else if (auto *s = qobject_cast<QSpinBox *>(w))
-        s->setValue(s->maximum());
-}
-
-QString value_of(const QWidget *w)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return e->text();
-    if (auto *s = qobject_cast<const QAbstractSlider *>(w))
-        return QString::number(s->value());
-    if (auto *s = qobject_cast<const QSpinBox *>(w))
-        return QString::number(s->value());
-    return QString();
-}
-
-} // namespace
+using namespace dialogtest;
 
 class FfthesetTest : public QObject {
     Q_OBJECT
     Tfftheset *d = nullptr;
 
-    template <typename T> T *child(const QString &name)
-    {
-        T *w = d->findChild<T *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
+    template <typename T> T *child(const QString &name) { return dialogtest::child<T>(d, name); }
 
 private slots:
     void init()
@@ -180,20 +134,9 @@ private slots:
         auto *c = child<QComboBox>(combo);
         auto *e = child<QLineEdit>(edit);
 
-        pick(c, custom);
-        QVERIFY(e->isEnabled());
-        QTest::keyClicks(e, QStringLiteral("21:9"));
-        pick(c, 1);
-        QVERIFY(!e->isEnabled());
-        QCOMPARE(e->text(), QStringLiteral("21:9"));
-        pick(c, custom);
-        QVERIFY(e->isEnabled());
-        QCOMPARE(e->text(), QStringLiteral("21:9"));
-        pick(c, 0);
-        QVERIFY(!e->isEnabled());
-
-        lcl::set_item_index(c, custom);
-        QVERIFY(!e->isEnabled());
+        custom_edit_follows(c, e, custom);
+        if (QTest::currentTestFailed())
+            return;
         // The profile loader calls the handler itself after setting the index.
         if (combo == QLatin1String("aspect_combo"))
             d->aspect_comboChange();
@@ -252,10 +195,7 @@ private slots:
 
     void plainFlagsEnableNothing()
     {
-        QList<QWidget *> before;
-        for (QWidget *w : d->findChildren<QWidget *>())
-            if (!w->isEnabled())
-                before << w;
+        const QList<QWidget *> before = disabled_widgets(d);
         for (QCheckBox *c : {d->deint_check, d->av_sync_check, d->noaud_check, d->opti_check})
             c->click();
         for (QWidget *w : before)

@@ -85,31 +85,16 @@ QByteArray config_with(const QByteArray &root_attributes, const QByteArray &inne
     return inner.isEmpty() ? x + "/>\n" : x + ">" + inner + "</CONFIG>\n";
 }
 
-// Puts a directory first on PATH for the lifetime of the object.
-class PathFirst {
-public:
-    explicit PathFirst(const QString &dir) : old_(qgetenv("PATH"))
-    {
-        qputenv("PATH", dir.toLocal8Bit() + ":" + old_);
-    }
-    ~PathFirst() { qputenv("PATH", old_); }
-
-private:
-    QByteArray old_;
-};
-
 // A stand-in player: takes a moment, then writes its arguments, each
 // followed by a NUL byte, to the file FAKE_PLAY_LOG names.
 class FakePlayer {
 public:
     FakePlayer()
+        : program(QStringLiteral("ffplay"),
+                  "#!/bin/sh\nsleep 0.3\nprintf '%s\\0' \"$@\" > \"$FAKE_PLAY_LOG\"\n"),
+          log(program.file(QStringLiteral("argv")))
     {
-        const QString script = dir.path() + QStringLiteral("/ffplay");
-        testutil::write_file(script, "#!/bin/sh\nsleep 0.3\nprintf '%s\\0' \"$@\" > \"$FAKE_PLAY_LOG\"\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        log = dir.path() + QStringLiteral("/argv");
         qputenv("FAKE_PLAY_LOG", log.toLocal8Bit());
-        path = std::make_unique<PathFirst>(dir.path());
     }
     // The arguments of the last run; empty when it did not run.
     QStringList arguments() const
@@ -122,9 +107,8 @@ public:
             args.removeLast(); // after the last NUL
         return args;
     }
-    QTemporaryDir dir;
+    testutil::FakeProgram program;
     QString log;
-    std::unique_ptr<PathFirst> path;
 };
 
 // Through the window, as the platform delivers it, so that the press also
@@ -164,14 +148,13 @@ private slots:
         qunsetenv("FAKE_PS_IVTV");
     }
 
-    void firstStartWritesOnlyTheDriverFlag()
+    void firstStartFile()
     {
         create_windows({});
-        // The profiles window may add its marker to the same root element.
-        const QRegularExpression bytes(QStringLiteral(
-            "^<\\?xml version=\"1\\.0\"\\?>\n<CONFIG IVTV=\"no\"( profiles=\"zarvo\")?/>\n$"));
-        const QString file = QString::fromUtf8(testutil::read_file(sandbox->confpath()));
-        QVERIFY2(bytes.match(file).hasMatch(), qPrintable(file));
+        // The main window stores the flag; the profiles window, created
+        // later, adds its marker to the same root element.
+        QCOMPARE(testutil::read_file(sandbox->confpath()),
+                 QByteArray("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\"/>\n"));
         QVERIFY(zarvoform->ivtv_check->isHidden());
         QCOMPARE(boxes->errors, QStringList());
     }
@@ -226,17 +209,13 @@ private slots:
         QFETCH(QString, message);
         if (!file.isEmpty())
             testutil::write_file(sandbox->confpath(), file);
-        QTemporaryDir empty;
-        const QByteArray old_path = qgetenv("PATH");
-        if (no_ps)
-            qputenv("PATH", empty.path().toLocal8Bit());
         QString raised;
         try {
+            const testutil::ScopedPath path(no_ps ? QByteArray() : qgetenv("PATH"));
             create_windows({QStringLiteral("/v/a.avi")});
         } catch (const Exception &e) {
             raised = e.message();
         }
-        qputenv("PATH", old_path);
         QCOMPARE(raised, message);
         QVERIFY(!zarvoform);
         QVERIFY(item_list.isEmpty());
@@ -275,6 +254,9 @@ private slots:
         QCOMPARE(zarvoform->OpenDialog1->selectedNameFilter(), expected.first());
         QCOMPARE(zarvoform->OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
         QCOMPARE(zarvoform->OpenDialog1->viewMode(), QFileDialog::Detail);
+        QVERIFY(zarvoform->OpenDialog1->isSizeGripEnabled());
+        // Not the desktop's dialog, which adds the files to its recent documents.
+        QVERIFY(zarvoform->OpenDialog1->testOption(QFileDialog::DontUseNativeDialog));
     }
 
     void itemNameAndDirectory_data()
@@ -717,6 +699,56 @@ private slots:
         QCOMPARE(infoform->vname_info->text(), name);
     }
 
+    // Every field from its own report line, units appended also to "n/a";
+    // long values are shown from their start.
+    void showInfosFromAReport_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QStringList>("fields");
+        const QByteArray streams =
+            "    Stream #0.0: Video: mpeg4, yuv420p, 640x480 [PAR 1:1 DAR 4:3], 25 tbr, 25 tbn, "
+            "25 tbc\n"
+            "    Stream #0.1: Audio: mp3, 44100 Hz, stereo, s16, 128 kb/s\n";
+        QTest::newRow("worked example")
+            << "Input #0, avi, from '/home/u/clip.avi':\n"
+               "  Duration: 00:01:23.45, start: 0.000000, bitrate: 1234 kb/s\n" + streams
+            << QStringList{"mpeg4", "avi", "1234 kbit/s", "25 fps", "640x480", "00:01:23", "mp3",
+                           "128 kb/s", "44100 Hz", "2"};
+        QTest::newRow("bit rate N/A")
+            << "Input #0, avi, from 'x.avi':\n"
+               "  Duration: 00:00:05.00, start: 0.000000, bitrate: N/A\n" + streams
+            << QStringList{"mpeg4", "avi", "n/a kbit/s", "25 fps", "640x480", "00:00:05", "mp3",
+                           "128 kb/s", "44100 Hz", "2"};
+        QTest::newRow("unreadable file")
+            << QByteArray("x.avi: Invalid data found when processing input\n")
+            << QStringList{"n/a", "n/a", "n/a kbit/s", "n/a fps", "n/a", "n/a", "n/a",
+                           "n/a kb/s", "n/a Hz", "n/a"};
+    }
+    void showInfosFromAReport()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(QStringList, fields);
+        testutil::FakeFfmpeg ffmpeg;
+        ffmpeg.say(report);
+        const QString dir = QStringLiteral("/home/u/a folder with a rather long name for the field");
+        create_windows({dir + QStringLiteral("/clip.avi")});
+        zarvoform->ShowInfoItem->trigger();
+        QCOMPARE(boxes->errors, QStringList());
+        QVERIFY(infoform->isVisible());
+        QCOMPARE(ffmpeg.run_count(), 1);
+        Tinfoform *f = infoform;
+        QCOMPARE((QStringList{f->vcodec_info->text(), f->vformat_info->text(),
+                              f->vbitrate_info->text(), f->framerate_edit->text(),
+                              f->vsize_info->text(), f->vduration_info->text(),
+                              f->acodec_info->text(), f->abitrate_info->text(),
+                              f->samprate_info->text(), f->channel_info->text()}),
+                 fields);
+        QCOMPARE(f->vname_info->text(), QStringLiteral("clip.avi"));
+        QCOMPARE(f->vpath_info->text(), dir);
+        for (QLineEdit *field : f->findChildren<QLineEdit *>())
+            QCOMPARE(field->cursorPosition(), 0);
+    }
+
     void showInfosNeedsASelectedRow()
     {
         create_windows({});
@@ -733,11 +765,10 @@ private slots:
     void showInfosWithoutFfmpeg()
     {
         create_windows({QStringLiteral("/v/a.avi")});
-        QTemporaryDir empty;
-        const QByteArray old_path = qgetenv("PATH");
-        qputenv("PATH", empty.path().toLocal8Bit());
-        zarvoform->ShowInfoItem->trigger();
-        qputenv("PATH", old_path);
+        {
+            const testutil::ScopedPath no_programs({});
+            zarvoform->ShowInfoItem->trigger();
+        }
         QCOMPARE(boxes->errors, QStringList{QStringLiteral("Executable not found: \"ffmpeg\"")});
         QVERIFY(!infoform->isVisible());
     }

@@ -47,33 +47,6 @@ const std::map<QString, Parser> &parser_table()
     return m;
 }
 
-// A stand-in ffmpeg that prints the file named by FAKE_REPORT on standard
-// error (where ffmpeg writes its report) and counts its runs.
-class FakeFfmpeg {
-public:
-    FakeFfmpeg()
-    {
-        const QString script = dir.path() + QStringLiteral("/ffmpeg");
-        testutil::write_file(script, "#!/bin/sh\n"
-                                     "echo run >> \"$FAKE_RUNS\"\n"
-                                     "cat \"$FAKE_REPORT\" >&2\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        report = dir.path() + QStringLiteral("/report");
-        runs = dir.path() + QStringLiteral("/runs");
-        qputenv("FAKE_REPORT", report.toLocal8Bit());
-        qputenv("FAKE_RUNS", runs.toLocal8Bit());
-        old_path = qgetenv("PATH");
-        qputenv("PATH", dir.path().toLocal8Bit() + ":" + old_path);
-    }
-    ~FakeFfmpeg() { qputenv("PATH", old_path); }
-    void say(const QByteArray &text) { testutil::write_file(report, text); }
-    int run_count() const { return testutil::read_file(runs).count("run"); }
-
-    QTemporaryDir dir;
-    QString report, runs;
-    QByteArray old_path;
-};
-
 } // namespace
 
 class MediaInfoTest : public QObject {
@@ -188,7 +161,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, length);
         testutil::Sandbox sandbox;
-        FakeFfmpeg ffmpeg;
+        testutil::FakeFfmpeg ffmpeg;
         ffmpeg.say(report);
         const QString path = QStringLiteral("/some/clip.avi");
         for (int i = 1; i <= 4; ++i)
@@ -201,7 +174,7 @@ private slots:
     void blank_path_runs_nothing()
     {
         testutil::Sandbox sandbox;
-        FakeFfmpeg ffmpeg;
+        testutil::FakeFfmpeg ffmpeg;
         ffmpeg.say("  Duration: 00:00:09.00\n");
         QCOMPARE(media_info_line(2, QString()), QString());
         QCOMPARE(media_info_line(2, QStringLiteral("  ")), QString());
@@ -212,16 +185,13 @@ private slots:
     void missing_ffmpeg_raises()
     {
         testutil::Sandbox sandbox;
-        QTemporaryDir empty;
-        const QByteArray old_path = qgetenv("PATH");
-        qputenv("PATH", empty.path().toLocal8Bit());
+        const testutil::ScopedPath no_programs({});
         QString message;
         try {
             media_info_line(2, QStringLiteral("/x.avi"));
         } catch (const Exception &e) {
             message = e.message();
         }
-        qputenv("PATH", old_path);
         QCOMPARE(message, QStringLiteral("Executable not found: \"ffmpeg\""));
     }
 

@@ -13,6 +13,7 @@
 #include "platform/lcl.h"
 #include "platform/process.h"
 #include "settings/mencset.h"
+#include "support/dialogtest.h"
 #include "support/testutil.h"
 
 namespace {
@@ -21,30 +22,11 @@ const QString kPlain = QStringLiteral("/src/holiday.2008.mpg");
 const QString kBlank = QStringLiteral("/src/My Clip.avi");
 const QString kQuote = QStringLiteral("/src/a\" b.avi");
 
-// Sets controls of the dialog or the main window by name: "name=value".
-// Combos take an index, buttons 0/1, edits their text. Changes go through
-// the controls' own signals, so the handlers run as for a user.
+// Sets controls of the dialog or the main window by name; the controls'
+// own signals run, so the dialog's handlers do as for a user.
 void apply(const QStringList &settings)
 {
-    for (const QString &s : settings) {
-        const QString name = s.section(QLatin1Char('='), 0, 0);
-        const QString value = s.section(QLatin1Char('='), 1);
-        QObject *o = mencset->findChild<QObject *>(name);
-        if (!o)
-            o = zarvoform->findChild<QObject *>(name);
-        if (!o)
-            qFatal("no control %s", qPrintable(name));
-        if (auto *c = qobject_cast<QComboBox *>(o))
-            c->setCurrentIndex(value.toInt());
-        else if (auto *b = qobject_cast<QAbstractButton *>(o))
-            b->setChecked(value == QLatin1String("1"));
-        else if (auto *e = qobject_cast<QLineEdit *>(o))
-            e->setText(value);
-        else if (auto *sp = qobject_cast<QSpinBox *>(o))
-            sp->setValue(value.toInt());
-        else
-            qFatal("cannot set %s", qPrintable(name));
-    }
+    dialogtest::apply(settings, {mencset, zarvoform});
 }
 
 int row_of(const QString &path)
@@ -266,42 +248,34 @@ private slots:
     }
 
     // Two passes as the sequencer runs them: pass 1 writes the pass log in
-    // the temporary directory, pass 2 reads it and writes the target.
-    void twoPasses()
-    {
-        choose_lavc_mpeg4_with_lame();
-        apply({"twopass_check=1", "lavc_vbitrate_combo=3"});
-        zarvoform->ExtCombo->setEditText(QStringLiteral(".2pass.avi"));
-        const QString target = work(QStringLiteral("clip mp2.2pass.avi"));
-        QCOMPARE(pass_log(), sandbox_->temp() + QStringLiteral("/zarvopasslog.log"));
-        QFile::remove(pass_log());
-
-        run_job(zarvoform->mencoder_command(clip_, row_of(clip_), 1), row_of(clip_));
-        QCOMPARE(last_log_line(), QStringLiteral("----------->Success !"));
-        QVERIFY(QFileInfo(pass_log()).size() > 0);
-        QVERIFY(QFile::remove(target));
-
-        run_job(zarvoform->mencoder_command(clip_, row_of(clip_), 2), row_of(clip_));
-        QCOMPARE(last_log_line(), QStringLiteral("----------->Success !"));
-        const QString report = probe(target);
-        QVERIFY2(report.contains(QLatin1String("Video: mpeg4")), qPrintable(report));
-        QVERIFY2(report.contains(QLatin1String("Duration: 00:00:0")), qPrintable(report));
-    }
-
-    // The user copies the options into the custom line after building the
+    // the temporary directory, pass 2 reads it and writes the target. With
+    // the custom line, the user copied the options in after building the
     // second pass, so the line says vpass=2; the first pass must still write
     // the log (mencoder's pass 2 without a log fails).
-    void customLineTwoPasses()
+    void twoPasses_data()
     {
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<QString>("ext");
+        QTest::newRow("generated options") << false << ".2pass.avi";
+        QTest::newRow("custom line from pass 2") << true << ".custom.avi";
+    }
+    void twoPasses()
+    {
+        QFETCH(bool, custom);
+        QFETCH(QString, ext);
         choose_lavc_mpeg4_with_lame();
-        apply({"twopass_check=1"});
-        zarvoform->ExtCombo->setEditText(QStringLiteral(".custom.avi"));
-        const QString target = work(QStringLiteral("clip mp2.custom.avi"));
-        mencset->SetPass(2);
-        mencset->custom_btn->click();
-        const QString line = mencset->custom_line_edit->text();
-        QVERIFY2(line.contains(QLatin1String("vpass=2")), qPrintable(line));
-        mencset->custom_line_check->click();
+        apply({"twopass_check=1", "lavc_vbitrate_combo=3"});
+        zarvoform->ExtCombo->setEditText(ext);
+        const QString target = work(QStringLiteral("clip mp2") + ext);
+        QCOMPARE(pass_log(), sandbox_->temp() + QStringLiteral("/zarvopasslog.log"));
+        QString line;
+        if (custom) {
+            mencset->SetPass(2);
+            mencset->custom_btn->click();
+            line = mencset->custom_line_edit->text();
+            QVERIFY2(line.contains(QLatin1String("vpass=2")), qPrintable(line));
+            mencset->custom_line_check->click();
+        }
         QFile::remove(pass_log());
 
         const QString first = zarvoform->mencoder_command(clip_, row_of(clip_), 1);
@@ -314,8 +288,11 @@ private slots:
 
         run_job(zarvoform->mencoder_command(clip_, row_of(clip_), 2), row_of(clip_));
         QCOMPARE(last_log_line(), QStringLiteral("----------->Success !"));
-        QVERIFY(probe(target).contains(QLatin1String("Video: mpeg4")));
-        QCOMPARE(mencset->custom_line_edit->text(), line);
+        const QString report = probe(target);
+        QVERIFY2(report.contains(QLatin1String("Video: mpeg4")), qPrintable(report));
+        QVERIFY2(report.contains(QLatin1String("Duration: 00:00:0")), qPrintable(report));
+        if (custom)
+            QCOMPARE(mencset->custom_line_edit->text(), line);
     }
 };
 

@@ -6,26 +6,11 @@
 #include "main/globals.h"
 #include "platform/lcl.h"
 #include "settings/mencset.h"
-#include "support/testutil.h"
+#include "support/dialogtest.h"
+
+using namespace dialogtest;
 
 namespace {
-
-QStringList items_of(const QComboBox *c)
-{
-    QStringList l;
-    for (int i = 0; i < c->count(); ++i)
-        l << c->itemText(i);
-    return l;
-}
-
-// Picks the item at index with the keyboard, as a user would.
-void pick(QComboBox *combo, int index)
-{
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(combo->currentIndex(), index);
-}
 
 const QStringList bitrates{"default", "50",   "200",  "400",  "800",  "1000",  "1200", "1500",
                            "1800",    "2000", "2500", "3000", "5000", "10000", "Custom"};
@@ -36,38 +21,7 @@ class MencsetTest : public QObject {
     Q_OBJECT
     Tmencset *d = nullptr;
 
-    template <typename T> T *child(const QString &name)
-    {
-        T *w = d->findChild<T *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-
-    // Sets controls from "name=value" texts: a combo's index (or its typed
-    // text with "text:"), a box's state (0/1), a spin's value, an edit's text.
-    void apply(const QStringList &settings)
-    {
-        for (const QString &s : settings) {
-            const int eq = s.indexOf(QLatin1Char('='));
-            const QString name = s.left(eq), value = s.mid(eq + 1);
-            QWidget *w = child<QWidget>(name);
-            if (auto *c = qobject_cast<QComboBox *>(w)) {
-                if (value.startsWith(QLatin1String("text:")))
-                    c->setEditText(value.mid(5));
-                else
-                    c->setCurrentIndex(value.toInt());
-            } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
-                b->setChecked(value == QLatin1String("1"));
-            } else if (auto *sp = qobject_cast<QSpinBox *>(w)) {
-                sp->setValue(value.toInt());
-            } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
-                e->setText(value);
-            } else {
-                qFatal("cannot set %s", qPrintable(name));
-            }
-        }
-    }
+    template <typename T> T *child(const QString &name) { return dialogtest::child<T>(d, name); }
 
     // Which of the five codec groups show, in the order lavc, xvid, x264,
     // audio lavc, lame.
@@ -293,20 +247,9 @@ private slots:
         show_page_of(c);
         auto *e = child<QLineEdit>(edit);
 
-        pick(c, custom);
-        QVERIFY(e->isEnabled());
-        QTest::keyClicks(e, QStringLiteral("123"));
-        pick(c, 1);
-        QVERIFY(!e->isEnabled());
-        QCOMPARE(e->text(), QStringLiteral("123"));
-        pick(c, custom);
-        QVERIFY(e->isEnabled());
-        QCOMPARE(e->text(), QStringLiteral("123"));
-        pick(c, 0);
-        QVERIFY(!e->isEnabled());
-
-        lcl::set_item_index(c, custom);
-        QVERIFY(!e->isEnabled());
+        custom_edit_follows(c, e, custom);
+        if (QTest::currentTestFailed())
+            return;
         // The profile loader calls the handler itself after setting the index.
         d->comboChange(c);
         QVERIFY(e->isEnabled());
@@ -382,30 +325,12 @@ private slots:
 
         box->click();
         QVERIFY(w->isEnabled());
-        QString value;
-        if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            QTest::keyClicks(e, QStringLiteral("DX50"));
-            value = e->text();
-        } else if (auto *s = qobject_cast<QSpinBox *>(w)) {
-            s->setValue(s->maximum() - 1);
-            value = s->text();
-        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
-            c->setCurrentIndex(c->count() - 1);
-            if (c->isEditable())
-                c->setEditText(QStringLiteral("150"));
-            value = c->currentText();
-        }
+        give_value(w);
+        const QString value = value_of(w);
 
         box->click();
         QVERIFY(!w->isEnabled());
-        QString after;
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            after = e->text();
-        else if (auto *s = qobject_cast<QSpinBox *>(w))
-            after = s->text();
-        else if (auto *c = qobject_cast<QComboBox *>(w))
-            after = c->currentText();
-        QCOMPARE(after, value);
+        QCOMPARE(value_of(w), value);
 
         if (auto *c = qobject_cast<QComboBox *>(w); c && c->isEditable()) {
             // A typed bit rate is the combo's text, not a new item.
@@ -433,10 +358,7 @@ private slots:
 
     void plainFlagsEnableNothing()
     {
-        QList<QWidget *> before;
-        for (QWidget *w : d->findChildren<QWidget *>())
-            if (!w->isEnabled())
-                before << w;
+        const QList<QWidget *> before = disabled_widgets(d);
         d->lavc_vhq_check->click();
         d->twopass_check->click();
         for (QWidget *w : before)
@@ -564,6 +486,25 @@ private slots:
         QTest::newRow("lavc audio bitrate right after the head")
             << QStringList{"vcodec_lib_combo=0", "lavc_abitrate_combo=9", "lavc_abitrate_edit=96"}
             << 1 << "/tmp/" << "-oac lavc -lavcopts abitrate=96   ";
+        QTest::newRow("lavc sub-options of both sides in their order")
+            << QStringList{"lavc_vcodec_combo=10",  "lavc_acodec_combo=11", "lavc_acodec_edit=opus",
+                           "lavc_vbitrate_combo=4", "lavc_abitrate_combo=4", "lavc_fixed_quant_check=1",
+                           "lavc_vhq_check=1",      "lavc_aspect_combo=4",  "twopass_check=1"}
+            << 2 << "/tmp/"
+            << "-ovc lavc -oac lavc -lavcopts "
+               "vcodec=mpeg4:acodec=opus:vbitrate=800:abitrate=128:vqscale=4:vhq:aspect=16/9:vpass=2  "
+                   + log;
+        QTest::newRow("lavc audio alone takes no video sub-option and no pass")
+            << QStringList{"vcodec_lib_combo=0",  "lavc_acodec_combo=2", "lavc_vbitrate_combo=4",
+                           "lavc_fixed_quant_check=1", "lavc_vhq_check=1", "lavc_aspect_combo=2",
+                           "twopass_check=1"}
+            << 1 << "/tmp/" << "-oac lavc -lavcopts acodec=mp2   ";
+        QTest::newRow("lavc video alone takes no audio sub-option")
+            << QStringList{"acodec_lib_combo=3", "lavc_acodec_combo=2", "lavc_abitrate_combo=4"} << 1
+            << "/tmp/" << "-ovc lavc -oac mp3lame -lavcopts autoaspect -lameopts vbr=2   ";
+        QTest::newRow("xvid two-pass with lavc audio writes one pass log")
+            << QStringList{"vcodec_lib_combo=3", "lavc_acodec_combo=2", "twopass_check=1"} << 1
+            << "/tmp/" << "-ovc xvid -oac lavc -lavcopts acodec=mp2 -xvidencopts autoaspect:pass=1  " + log;
         QTest::newRow("lavc audio with nothing chosen leaves the head out")
             << QStringList{"vcodec_lib_combo=0", "lavc_vcodec_combo=10"} << 1 << "/tmp/"
             << "-oac lavc   ";
@@ -580,23 +521,19 @@ private slots:
             << QStringList{"vcodec_lib_combo=4", "acodec_lib_combo=1", "x264_vbitrate_combo=14",
                            "x264_vbitrate_edit=900", "twopass_check=1"}
             << 2 << "/tmp/" << "-oac copy -ovc x264 -x264encopts bitrate=900:pass=2  " + log;
+        const QStringList avi{"format_combo=1", "vcodec_lib_combo=3", "xvid_vbitrate_combo=4",
+                              "xvid_aspect_combo=3", "acodec_lib_combo=3",
+                              "lame_bitrate_mode_combo=3", "lame_abitrate_check=1",
+                              "lame_bitrate_combo=3", "lame_quali_check=1", "lame_quali_spin=2",
+                              "vsize_combo=3", "deint_check=1", "deint_combo=0",
+                              "framerate_combo=2", "sample_rate_combo=4"};
         QTest::newRow("avi, xvid, lame, filters")
-            << QStringList{"format_combo=1", "vcodec_lib_combo=3", "xvid_vbitrate_combo=4",
-                           "xvid_aspect_combo=3", "acodec_lib_combo=3",
-                           "lame_bitrate_mode_combo=3", "lame_abitrate_check=1",
-                           "lame_bitrate_combo=3", "lame_quali_check=1", "lame_quali_spin=2",
-                           "vsize_combo=3", "deint_check=1", "deint_combo=0", "framerate_combo=2",
-                           "sample_rate_combo=4"}
+            << avi
             << 1 << "/tmp/"
             << "-of avi -ovc xvid -oac mp3lame -xvidencopts bitrate=800:aspect=16/9 -lameopts "
                "vbr=3:br=128:aq=2 -vf scale=640:480,pp=linblenddeint -ofps 25 -srate 44100 ";
         QTest::newRow("avi, xvid, lame, filters, two-pass")
-            << QStringList{"format_combo=1", "vcodec_lib_combo=3", "xvid_vbitrate_combo=4",
-                           "xvid_aspect_combo=3", "acodec_lib_combo=3",
-                           "lame_bitrate_mode_combo=3", "lame_abitrate_check=1",
-                           "lame_bitrate_combo=3", "lame_quali_check=1", "lame_quali_spin=2",
-                           "vsize_combo=3", "deint_check=1", "deint_combo=0", "framerate_combo=2",
-                           "sample_rate_combo=4", "twopass_check=1"}
+            << avi + QStringList{"twopass_check=1"}
             << 1 << "/tmp/"
             << "-of avi -ovc xvid -oac mp3lame -xvidencopts bitrate=800:aspect=16/9:pass=1 "
                "-lameopts vbr=3:br=128:aq=2 -vf scale=640:480,pp=linblenddeint "
@@ -657,12 +594,31 @@ private slots:
         QTest::newRow("empty FourCC")
             << QStringList{"vcodec_lib_combo=0", "acodec_lib_combo=0", "fourcc_check=1"} << 1
             << "/tmp/" << " -ffourcc ";
-        QTest::newRow("containers mpeg2/dvd")
-            << QStringList{"format_combo=6", "vcodec_lib_combo=0", "acodec_lib_combo=0"} << 1
-            << "/tmp/" << "-of mpeg -mpegopts format=dvd:tsaf   ";
-        QTest::newRow("containers dv")
-            << QStringList{"format_combo=15", "vcodec_lib_combo=0", "acodec_lib_combo=0"} << 1
-            << "/tmp/" << "-of lavf -lavfopts format=dv   ";
+        const QStringList containers{
+            "",
+            "-of avi ",
+            "-of mpeg -mpegopts format=mpeg1 ",
+            "-of mpeg -mpegopts format=mpeg2 ",
+            "-of mpeg -mpegopts format=xvcd ",
+            "-of mpeg -mpegopts format=msvcd ",
+            "-of mpeg -mpegopts format=dvd:tsaf ",
+            "-of lavf -lavfopts format=asf ",
+            "-of lavf -lavfopts format=wav ",
+            "-of lavf -lavfopts format=swf ",
+            "-of lavf -lavfopts format=flv ",
+            "-of lavf -lavfopts format=rm ",
+            "-of lavf -lavfopts format=mov ",
+            "-of lavf -lavfopts format=mp4 ",
+            "-of lavf -lavfopts format=ipod ",
+            "-of lavf -lavfopts format=dv "};
+        const QStringList container_items{"default", "avi",  "mpeg1", "mpeg2", "mpeg2/vcd", "mpeg2/svcd",
+                                          "mpeg2/dvd", "asf", "wav", "swf",   "flv",       "rm",
+                                          "mov",     "mp4",  "ipod",  "dv"};
+        for (int i = 0; i < containers.size(); ++i)
+            QTest::addRow("containers %s", qPrintable(container_items[i]))
+                << QStringList{QStringLiteral("format_combo=%1").arg(i), "vcodec_lib_combo=0",
+                               "acodec_lib_combo=0"}
+                << 1 << "/tmp/" << containers[i] + "  ";
         QTest::newRow("pass log in a directory with a blank")
             << QStringList{"vcodec_lib_combo=3", "acodec_lib_combo=1", "twopass_check=1"} << 2
             << "/tmp/my temp/"
@@ -681,7 +637,7 @@ private slots:
         QFETCH(QString, temp);
         QFETCH(QString, expected);
         tempdir = temp;
-        apply(settings);
+        apply(settings, {d});
         d->SetPass(pass);
         QCOMPARE(d->createCommand(), expected);
     }

@@ -386,12 +386,20 @@ private slots:
     void terminate_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::newRow("ends on SIGTERM") << "sh -c 'echo ready; exec sleep 30'";
-        QTest::newRow("ignores SIGTERM") << "sh -c 'trap \"\" TERM; echo ready; while :; do :; done'";
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("ends on SIGTERM") << "sh -c 'echo ready; exec sleep 30'" << QByteArray("ready\n");
+        QTest::newRow("ignores SIGTERM") << "sh -c 'trap \"\" TERM; echo ready; while :; do :; done'"
+                                         << QByteArray("ready\n");
+        // An encoder closes its file on SIGTERM (a recording ends only so):
+        // it gets the moment to do that before the kill.
+        QTest::newRow("finishes on SIGTERM")
+            << "perl -e '$|=1; $SIG{TERM}=sub{print \"finished\\n\"; exit 0}; print \"ready\\n\"; sleep 30'"
+            << QByteArray("ready\nfinished\n");
     }
     void terminate()
     {
         QFETCH(QString, line);
+        QFETCH(QByteArray, output);
         TProcess p;
         p.CommandLine = line;
         p.Options = poUsePipes | poStderrToOutPut;
@@ -400,7 +408,7 @@ private slots:
         QVERIFY(testutil::wait_until([&] { return p.NumBytesAvailable() >= 6; }, 10000));
         p.Terminate();
         QVERIFY(!p.Running());
-        QCOMPARE(p.Read(100), QByteArray("ready\n"));
+        QCOMPARE(p.Read(100), output);
         QCOMPARE(::kill(p.ProcessID(), 0), -1); // reaped, not a zombie
     }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QTabBar>
 #include <QtTest>
 #include <memory>
 
@@ -141,6 +142,21 @@ private slots:
         testutil::write_file(sandbox->confpath(), without);
         ProfileForm->FormCreate();
         QCOMPARE(file(), QByteArray("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\"/>\n"));
+        // Without a file, Load and Delete do nothing and create none.
+        QFile::remove(sandbox->confpath());
+        manage();
+        QCOMPARE(rows(ProfileForm->profiles_list), QStringList());
+        ProfileForm->profiles_list->addItem(QStringLiteral("clip"));
+        select_row(ProfileForm->profiles_list, 0);
+        zarvoform->Command_Memo->setPlainText("old");
+        ProfileForm->Profile_LoadButton->click();
+        ProfileForm->del_profile_button->click();
+        QCOMPARE(rows(ProfileForm->profiles_list), QStringList{"clip"});
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("old"));
+        QVERIFY(ProfileForm->isVisible());
+        QVERIFY(!QFile::exists(sandbox->confpath()));
+        QCOMPARE(boxes->errors, QStringList());
+
         const QByteArray odd = config(ffslot(0, QStringLiteral("kept as written")));
         testutil::write_file(sandbox->confpath(), odd);
         ProfileForm->FormCreate();
@@ -232,6 +248,22 @@ private slots:
                                     "  <profiles>\n    <ffmpeg>\n"
                                     "      <profile0 NAME=\"a0\" EXTENSION=\".mkv\"/>\n"
                                     "    </ffmpeg>\n  </profiles>\n</CONFIG>\n"));
+    }
+
+    void slotWithoutNameIsFree()
+    {
+        // A hand-edited slot element without NAME takes the record; what it
+        // held stays.
+        start(config(QStringLiteral("<profile0 OLD=\"x\"><VCODEC CUSTOM=\"old\"/></profile0>")
+                     + slot(1, "") + slot(2, "used")));
+        boxes->inputs << QStringLiteral("new");
+        save(ProfileTool::ffmpeg, QStringLiteral(".mkv"));
+        QVERIFY2(file().contains("<profile0 OLD=\"x\" NAME=\"new\" EXTENSION=\".mkv\">\n"
+                                 "        <VCODEC CUSTOM=\"old\"/>\n      </profile0>\n"),
+                 file().constData());
+        boxes->inputs << QStringLiteral("newer");
+        save(ProfileTool::ffmpeg);
+        QCOMPARE(names(ProfileTool::ffmpeg, 3), (QStringList{"new", "newer", "used"}));
     }
 
     void allSlotsUsed()
@@ -355,12 +387,16 @@ private slots:
         QCOMPARE(boxes->errors, QStringList());
     }
 
-    void deleteActsOnActivePageOnly()
+    void actsOnActivePageOnly()
     {
         start(config(ffslot(0, "same"), slot(0, "same"), slot(0, "same")));
         manage();
         select_row(ProfileForm->profiles_list, 0);
         ProfileForm->PageControl1->setCurrentIndex(2);
+        zarvoform->Command_Memo->setPlainText("old");
+        ProfileForm->Profile_LoadButton->click();
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("old"));
+        QVERIFY(ProfileForm->isVisible());
         ProfileForm->del_profile_button->click();
         QCOMPARE(rows(ProfileForm->profiles_list), QStringList{"same"});
         QCOMPARE(rows(ProfileForm->theo_profiles_list), QStringList{"same"});
@@ -458,6 +494,34 @@ private slots:
         QVERIFY(!ProfileForm->isVisible());
         manage();
         QCOMPARE(ProfileForm->PageControl1->currentIndex(), 1);
+    }
+
+    void windowLayout()
+    {
+        start();
+        manage();
+        QVERIFY(QTest::qWaitForWindowActive(ProfileForm));
+        // The page control has the focus; Tab runs Load, Delete, Close, pages.
+        QVERIFY(ProfileForm->PageControl1->hasFocus());
+        ProfileForm->Profile_LoadButton->setFocus();
+        for (QWidget *next : {static_cast<QWidget *>(ProfileForm->del_profile_button),
+                              static_cast<QWidget *>(ProfileForm->button2),
+                              static_cast<QWidget *>(ProfileForm->PageControl1)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(next->hasFocus(), qPrintable(next->objectName()));
+        }
+
+        // At its smallest the window still shows every page's whole tab.
+        ProfileForm->resize(ProfileForm->minimumSizeHint());
+        QApplication::processEvents();
+        const auto *tabs = ProfileForm->PageControl1->findChild<QTabBar *>();
+        QVERIFY(tabs);
+        for (int page = 0; page < tabs->count(); ++page) {
+            ProfileForm->PageControl1->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (int i = 0; i < tabs->count(); ++i)
+                QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+        }
     }
 
     void foreignRootRefusesEverything()

@@ -12,6 +12,7 @@
 #include "main/info_mplayer.h"
 #include "main/outshow.h"
 #include "main/progress.h"
+#include "platform/errors.h"
 #include "profiles/ZProfileForm.h"
 #include "settings/ffmpegset.h"
 #include "settings/fftheset.h"
@@ -42,6 +43,52 @@ private slots:
         QCOMPARE(genSettings->confPath_edit->text(), sandbox.home() + "/.zarvoconf");
         destroy_windows();
         QVERIFY(!zarvoform && !genSettings);
+    }
+
+    // The main window's creation handler runs before any other window
+    // exists, so it must reach none of them.
+    void mainWindowAloneReachesNoOtherWindow()
+    {
+        testutil::Sandbox sandbox;
+        testutil::Boxes boxes;
+        QVERIFY(!ffmpegform && !ProfileForm && !progressform && !infoform && !Output_Form
+                && !AboutDlg && !HelpForm && !mencset && !fftheset && !genSettings);
+        zarvoform = new Tzarvoform({QStringLiteral("/v/a.avi")});
+        QCOMPARE(zarvoform->ListView1->topLevelItemCount(), 1);
+        // Without the profiles window the file holds the driver flag alone.
+        QCOMPARE(testutil::read_file(sandbox.confpath()),
+                 QByteArray("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\"/>\n"));
+        QCOMPARE(boxes.errors, QStringList());
+        destroy_windows();
+    }
+
+    // The first start stores the driver flag; a home that cannot take the
+    // file stops start-up there.
+    void unwritableHomeStopsTheFirstStart()
+    {
+        testutil::Sandbox sandbox;
+        testutil::Boxes boxes;
+        const QString home = sandbox.home() + QStringLiteral("/missing");
+        qputenv("HOME", home.toLocal8Bit());
+        QString raised;
+        try {
+            create_windows({});
+        } catch (const Exception &e) {
+            raised = e.message();
+        }
+        QCOMPARE(raised, QStringLiteral("Unable to create file \"%1/.zarvoconf\"").arg(home));
+        QVERIFY(!zarvoform && !genSettings);
+    }
+
+    void settingsPathHasTheFocus()
+    {
+        testutil::Sandbox sandbox;
+        testutil::Boxes boxes;
+        create_windows({});
+        genSettings->show();
+        QVERIFY(QTest::qWaitForWindowActive(genSettings));
+        QCOMPARE(QApplication::focusWidget(), genSettings->confPath_edit);
+        destroy_windows();
     }
 
     void smallWindowsCloseAndKeepTheirContents()

@@ -10,6 +10,7 @@
 #include "platform/lcl.h"
 #include "platform/process.h"
 #include "settings/fftheset.h"
+#include "support/dialogtest.h"
 #include "support/testutil.h"
 
 namespace {
@@ -17,33 +18,11 @@ namespace {
 const QString kFirst = QStringLiteral("/src/My Clip.avi");
 const QString kSecond = QStringLiteral("/src/holiday.2008.mpg");
 
-// Sets controls of the dialog or the main window by name: "name=value".
-// Combos take an index, check boxes and radio buttons 0/1, the rest their
-// text or number. Changes go through the controls' own signals, so the
-// dialog's handlers run as for a user.
+// Sets controls of the dialog or the main window by name; the controls'
+// own signals run, so the dialog's handlers do as for a user.
 void apply(const QStringList &settings)
 {
-    for (const QString &s : settings) {
-        const QString name = s.section(QLatin1Char('='), 0, 0);
-        const QString value = s.section(QLatin1Char('='), 1);
-        QObject *o = fftheset->findChild<QObject *>(name);
-        if (!o)
-            o = zarvoform->findChild<QObject *>(name);
-        if (!o)
-            qFatal("no control %s", qPrintable(name));
-        if (auto *c = qobject_cast<QComboBox *>(o))
-            c->setCurrentIndex(value.toInt());
-        else if (auto *b = qobject_cast<QAbstractButton *>(o))
-            b->setChecked(value == QLatin1String("1"));
-        else if (auto *e = qobject_cast<QLineEdit *>(o))
-            e->setText(value);
-        else if (auto *t = qobject_cast<QAbstractSlider *>(o))
-            t->setValue(value.toInt());
-        else if (auto *sp = qobject_cast<QSpinBox *>(o))
-            sp->setValue(value.toInt());
-        else
-            qFatal("cannot set %s", qPrintable(name));
-    }
+    dialogtest::apply(settings, {fftheset, zarvoform});
 }
 
 } // namespace
@@ -153,6 +132,22 @@ private slots:
         apply(settings);
         QCOMPARE(zarvoform->theora_command(input, index), expected);
         QVERIFY(boxes->errors.isEmpty());
+    }
+
+    // The track bar's position is the value, whatever its spin edit shows.
+    void trackBarsGiveTheValues()
+    {
+        apply({"bitrate_check=1", "quali_check=1", "audio_bitrate_check=1", "audio_qual_check=1",
+               "bitrate_track=900", "qual_track=7", "audio_bitrate_track=96",
+               "audio_qual_track=-1"});
+        for (QSpinBox *spin : {fftheset->bitrate_spin, fftheset->qual_spin,
+                               fftheset->audio_bitrate_spin, fftheset->audio_qual_spin}) {
+            const QSignalBlocker unmirrored(spin);
+            spin->setValue(spin->maximum());
+        }
+        QCOMPARE(zarvoform->theora_command(kSecond, 1),
+                 QStringLiteral("ffmpeg2theora \"/src/holiday.2008.mpg\" -V 900 -v 7 -A 96 -a -1"
+                                " -o \"/out/holiday.2008.ogg\""));
     }
 
     // Names that would break out of double quotes still reach the encoder as

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include "platform/errors.h"
@@ -347,6 +348,29 @@ private slots:
         testutil::write_file(file(), content);
         QCOMPARE(error_of([&] { TXMLConfig c(file()); }), message.replace('@', file()));
         QCOMPARE(testutil::read_file(file()), content);
+    }
+
+    // A file that is there but cannot be read is never taken for an empty
+    // one (which the next change would write over).
+    void unreadable_file_data()
+    {
+        QTest::addColumn<bool>("directory");
+        QTest::newRow("no read permission") << false;
+        QTest::newRow("a directory") << true;
+    }
+    void unreadable_file()
+    {
+        QFETCH(bool, directory);
+        if (directory) {
+            QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("conf")));
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("permissions do not keep root from reading");
+            testutil::write_file(file(), "<CONFIG OUTPATH=\"/keep\"/>");
+            ::chmod(QFile::encodeName(file()).constData(), 0200);
+        }
+        QCOMPARE(error_of([&] { TXMLConfig c(file()); }),
+                 QStringLiteral("Unable to open file \"%1\"").arg(file()));
     }
 
     void empty_key_component_data()

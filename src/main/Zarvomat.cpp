@@ -50,12 +50,6 @@ QStringList name_filters(const QString &pairs)
     return filters;
 }
 
-int selected_index(const QTreeWidget *view)
-{
-    const QList<QTreeWidgetItem *> selected = view->selectedItems();
-    return selected.isEmpty() ? -1 : view->indexOfTopLevelItem(selected.first());
-}
-
 // The text after the last '/' or '\' holds something besides blanks and
 // control characters.
 bool has_name_part(const QString &path)
@@ -69,6 +63,13 @@ void show_window(QWidget *w)
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+// A long value is shown from its start, as it is read.
+void set_field(QLineEdit *field, const QString &text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
 }
 
 QStringList local_files(const QMimeData *data)
@@ -114,6 +115,9 @@ Tzarvoform::Tzarvoform(const QStringList &arguments, QWidget *parent)
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setViewMode(QFileDialog::Detail);
     OpenDialog1->setSizeGripEnabled(true);
+    // The desktop's own dialog would add the chosen files to the recent
+    // documents and ignore the detail view.
+    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -285,7 +289,7 @@ void Tzarvoform::Open_ButtonClick()
 void Tzarvoform::Remove_ButtonClick()
 {
     lcl::guard([&] {
-        const int i = selected_index(ListView1);
+        const int i = selected_row();
         if (i < 0 || i >= item_list.size())
             return;
         delete ListView1->takeTopLevelItem(i);
@@ -378,7 +382,7 @@ void Tzarvoform::Normal_menu_itemClick()
 void Tzarvoform::play_itemClick()
 {
     lcl::guard([&] {
-        const int i = selected_index(ListView1);
+        const int i = selected_row();
         if (i < 0 || i >= item_list.size())
             return;
         // Without pipes the player's output goes to the null device.
@@ -417,7 +421,7 @@ void Tzarvoform::MenuItem6Click()
 void Tzarvoform::ShowInfoItemClick()
 {
     lcl::guard([&] {
-        const int i = selected_index(ListView1);
+        const int i = selected_row();
         if (i < 0 || i >= item_list.size())
             return;
         const vitem *item = item_list.at(i);
@@ -426,18 +430,19 @@ void Tzarvoform::ShowInfoItemClick()
         const QStringList lines = pick_info_lines(media_report(item->path));
         const QString &input = lines.at(0), &duration = lines.at(1), &video = lines.at(2),
                       &audio = lines.at(3);
-        infoform->vname_info->setText(item->get_name());
-        infoform->vpath_info->setText(item->get_dir());
-        infoform->vcodec_info->setText(video_codec_of(video));
-        infoform->vformat_info->setText(container_of(input));
-        infoform->vbitrate_info->setText(bitrate_of(duration, video) + QStringLiteral(" kbit/s"));
-        infoform->framerate_edit->setText(framerate_of(video) + QStringLiteral(" fps"));
-        infoform->vsize_info->setText(video_size_of(video));
-        infoform->vduration_info->setText(duration_of(duration));
-        infoform->acodec_info->setText(audio_codec_of(audio));
-        infoform->abitrate_info->setText(audio_bitrate_of(audio) + QStringLiteral(" kb/s"));
-        infoform->samprate_info->setText(sample_rate_of(audio) + QStringLiteral(" Hz"));
-        infoform->channel_info->setText(channels_of(audio));
+        Tinfoform *f = infoform;
+        set_field(f->vname_info, item->get_name());
+        set_field(f->vpath_info, item->get_dir());
+        set_field(f->vcodec_info, video_codec_of(video));
+        set_field(f->vformat_info, container_of(input));
+        set_field(f->vbitrate_info, bitrate_of(duration, video) + QStringLiteral(" kbit/s"));
+        set_field(f->framerate_edit, framerate_of(video) + QStringLiteral(" fps"));
+        set_field(f->vsize_info, video_size_of(video));
+        set_field(f->vduration_info, duration_of(duration));
+        set_field(f->acodec_info, audio_codec_of(audio));
+        set_field(f->abitrate_info, audio_bitrate_of(audio) + QStringLiteral(" kb/s"));
+        set_field(f->samprate_info, sample_rate_of(audio) + QStringLiteral(" Hz"));
+        set_field(f->channel_info, channels_of(audio));
         show_window(infoform);
     });
 }

@@ -1,7 +1,11 @@
 #include "main/about.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QScrollBar>
 #include <QStyle>
+
+#include "platform/lcl.h"
 
 TAboutDlg *AboutDlg = nullptr;
 
@@ -16,10 +20,18 @@ TAboutDlg::TAboutDlg(QWidget *parent) : QWidget(parent, Qt::Tool)
     else
         Memo1->setPlainText(QStringLiteral("GNU General Public License, version 3.\n"
                                            "https://www.gnu.org/licenses/gpl-3.0.txt"));
+    // The licence is laid out in lines of up to 79 columns: give the memo a
+    // fixed-pitch font and room for them, so it reads as written.
+    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics fm(Memo1->font());
+    Memo1->setMinimumSize(fm.horizontalAdvance(QString(80, QLatin1Char('x')))
+                              + Memo1->verticalScrollBar()->sizeHint().width()
+                              + 2 * Memo1->frameWidth() + 8,
+                          fm.lineSpacing() * 24);
     adjustSize();
 }
 
 void TAboutDlg::Button1Click()
 {
-    close();
+    lcl::guard([&] { close(); });
 }

@@ -1,5 +1,7 @@
 #include "main/helpdlg.h"
 
+#include "platform/lcl.h"
+
 THelpForm *HelpForm = nullptr;
 
 THelpForm::THelpForm(QWidget *parent) : QWidget(parent)
@@ -9,5 +11,5 @@ THelpForm::THelpForm(QWidget *parent) : QWidget(parent)
 
 void THelpForm::Button1Click()
 {
-    close();
+    lcl::guard([&] { close(); });
 }

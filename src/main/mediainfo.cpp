@@ -55,6 +55,19 @@ QString number_before(const QString &line, int at)
     return line.mid(begin, end - begin);
 }
 
+// The whole number in front of the line's first mark; "n/a" when the line
+// is "error", holds no mark or no number stands there.
+QString number_before_mark(const QString &line, const QString &mark)
+{
+    if (line == kError)
+        return kNa;
+    const int p = line.indexOf(mark);
+    if (p < 0)
+        return kNa;
+    const QString n = number_before(line, p);
+    return n.isEmpty() ? kNa : n;
+}
+
 // The text after the six characters of "Video:" or "Audio:", up to its
 // first comma; the whole line when either is missing.
 QString codec_of(const QString &line, const QString &mark)
@@ -212,24 +225,14 @@ QString bitrate_of(const QString &duration_line, const QString &video_line)
 
 QString audio_bitrate_of(const QString &audio_line)
 {
-    if (audio_line == kError)
-        return kNa;
-    const int p = audio_line.indexOf(QLatin1String("kb/"));
-    if (p < 0)
-        return kNa;
-    const QString n = number_before(audio_line, p);
-    return n.isEmpty() ? kNa : n;
+    return number_before_mark(audio_line, QStringLiteral("kb/"));
 }
 
 QString sample_rate_of(const QString &audio_line)
 {
-    if (audio_line == kError)
+    if (audio_line.size() <= 7)
         return kNa;
-    const int p = audio_line.indexOf(QLatin1String("Hz"));
-    if (p < 0 || audio_line.size() <= 7)
-        return kNa;
-    const QString n = number_before(audio_line, p);
-    return n.isEmpty() ? kNa : n;
+    return number_before_mark(audio_line, QStringLiteral("Hz"));
 }
 
 QString channels_of(const QString &audio_line)

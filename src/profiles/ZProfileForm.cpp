@@ -55,8 +55,7 @@ void TProfileForm::FormCreate()
                  {ProfileTool::mencoder, menc_profiles_list}};
     for (int n = 0; n < profile_slot_count; ++n) {
         for (const auto &l : lists) {
-            const QString name =
-                cfg.GetValue(profile_slot_path(l.tool, n) + QStringLiteral("/NAME"), QString());
+            const QString name = profile_name(cfg, l.tool, n);
             // One-byte names are kept in the file but never listed.
             if (name.toUtf8().size() > 1)
                 l.list->addItem(name);

@@ -18,6 +18,7 @@ public:
     ProfileSlot(const TXMLConfig &cfg, const QString &slot_path) : cfg_(cfg), slot_(slot_path) {}
     // Key K of the slot ("VCODEC", "2PASS", ...); empty when absent.
     QString value(const QString &key) const;
+    QString value(const char *key) const { return value(QString::fromLatin1(key)); }
     // The free text of a combo's custom entry (key + "/CUSTOM"); empty when absent.
     QString custom(const QString &key) const;
 

@@ -16,11 +16,9 @@ void TProfileForm::load_menc_profile(const QString &name)
     const auto set_extension = [m](const QString &ext) { m->SetExtension(ext); };
 
     load_frame(ProfileTool::mencoder, name, set_extension, [m](const ProfileSlot &s) {
-        const auto value = [&](const char *key) { return s.value(QString::fromLatin1(key)); };
-
         // An empty or non-integer value ends the load here.
         const auto index = [&](const char *key, QComboBox *c) {
-            lcl::set_item_index(c, lcl::StrToInt(value(key)));
+            lcl::set_item_index(c, lcl::StrToInt(s.value(key)));
         };
         // The custom text is read by what the combo shows after setting it:
         // an index it refused leaves the test to the old selection.
@@ -33,18 +31,18 @@ void TProfileForm::load_menc_profile(const QString &name)
         // The box first, so its click handler has run before the value is
         // set; a bad number ends the load with the box already on.
         const auto spin = [&](const char *key, QCheckBox *box, QSpinBox *sp, int start) {
-            const QString v = value(key);
+            const QString v = s.value(key);
             lcl::set_checked(box, !v.isEmpty());
             lcl::spin_set_value(sp, v.isEmpty() ? start : lcl::StrToInt(v));
         };
         const auto text = [&](const char *key, QCheckBox *box, QLineEdit *edit) {
-            const QString v = value(key);
+            const QString v = s.value(key);
             lcl::set_checked(box, !v.isEmpty());
             edit->setText(v);
         };
         // Any stored text counts, "no" included.
         const auto flag = [&](const char *key, QCheckBox *box) {
-            lcl::set_checked(box, !value(key).isEmpty());
+            lcl::set_checked(box, !s.value(key).isEmpty());
         };
 
         index("VFORMAT", m->format_combo);
@@ -56,12 +54,12 @@ void TProfileForm::load_menc_profile(const QString &name)
 
         // The editable combo takes the text as it is; an item's text also
         // selects that item.
-        const QString bitrate = value("LAMEBITRATE");
+        const QString bitrate = s.value("LAMEBITRATE");
         const int item = m->lame_bitrate_combo->findText(bitrate);
         if (item >= 0)
             lcl::set_item_index(m->lame_bitrate_combo, item);
         m->lame_bitrate_combo->setEditText(bitrate);
-        lcl::set_checked(m->lame_abitrate_check, value("LAMEBITRATECHECK") == QLatin1String("yes"));
+        lcl::set_checked(m->lame_abitrate_check, s.value("LAMEBITRATECHECK") == QLatin1String("yes"));
 
         combo("VSIZE", m->vsize_combo, 6, m->vsize_edit);
         combo("FRAMERATE", m->framerate_combo, 4, m->framerate_edit);
@@ -87,7 +85,7 @@ void TProfileForm::load_menc_profile(const QString &name)
         text("CUSTOMLINE", m->custom_line_check, m->custom_line_edit);
         flag("2PASS", m->twopass_check);
 
-        const QString deint = value("DEINT");
+        const QString deint = s.value("DEINT");
         lcl::set_checked(m->deint_check, !deint.isEmpty());
         lcl::set_item_index(m->deint_combo, deint.isEmpty() ? 0 : lcl::StrToInt(deint));
 

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "platform/lcl.h"
+#include "profiles/load_rules.h"
 #include "settings/ffmpegset.h"
 
 void TProfileForm::load_profile(const QString &name)
@@ -15,55 +16,28 @@ void TProfileForm::load_profile(const QString &name)
     const auto set_extension = [f](const QString &ext) { f->extension = ext; };
 
     load_frame(ProfileTool::ffmpeg, name, set_extension, [f](const ProfileSlot &s) {
-        using Handler = void (Tffmpegform::*)();
-
+        using namespace load_rules;
         // Setting the index runs no handler, so the combo's handler is
         // called afterwards to make the custom edit follow.
         const auto combo = [&](const char *key, QComboBox *c, int custom, QLineEdit *edit,
-                               Handler handler) {
-            const QString k = QString::fromLatin1(key);
-            const int index = lcl::StrToInt(s.value(k));
-            lcl::set_item_index(c, index);
-            if (index == custom)
-                edit->setText(s.custom(k));
-            (f->*handler)();
-        };
-        // The box first, so its click handler has run before the input is set.
-        const auto text_input = [&](const QString &v, QCheckBox *box, QLineEdit *edit) {
-            if (!v.isEmpty()) {
-                lcl::set_checked(box, true);
-                edit->setEnabled(true);
-                edit->setText(v);
-            } else {
-                lcl::set_checked(box, false);
-                edit->clear();
-                edit->setEnabled(false);
-            }
+                               void (Tffmpegform::*handler)()) {
+            combo_by_stored_index(s, key, c, custom, edit, [f, handler] { (f->*handler)(); });
         };
         const auto text = [&](const char *key, QCheckBox *box, QLineEdit *edit) {
-            text_input(s.value(QString::fromLatin1(key)), box, edit);
+            text_with_box(s.value(key), box, edit);
         };
         const auto spin = [&](const char *key, QCheckBox *box, QSpinBox *sp) {
-            const QString v = s.value(QString::fromLatin1(key));
-            if (!v.isEmpty()) {
-                lcl::set_checked(box, true);
-                sp->setEnabled(true);
-                lcl::spin_set_value(sp, lcl::StrToInt(v));
-            } else {
-                lcl::set_checked(box, false);
-                lcl::spin_clear_text(sp);
-                sp->setEnabled(false);
-            }
+            spin_with_box(s.value(key), box, sp);
         };
         // Two sides share one edit: an empty second key leaves the first
         // side's value in place.
         const auto pair = [&](const char *first_key, QCheckBox *first, const char *second_key,
                               QCheckBox *second, QLineEdit *edit) {
-            const QString v1 = s.value(QString::fromLatin1(first_key));
-            text_input(v1, first, edit);
-            const QString v2 = s.value(QString::fromLatin1(second_key));
+            const QString v1 = s.value(first_key);
+            text_with_box(v1, first, edit);
+            const QString v2 = s.value(second_key);
             if (!v2.isEmpty()) {
-                text_input(v2, second, edit);
+                text_with_box(v2, second, edit);
             } else {
                 lcl::set_checked(second, false);
                 if (v1.isEmpty()) {
@@ -72,9 +46,7 @@ void TProfileForm::load_profile(const QString &name)
                 }
             }
         };
-        const auto flag = [&](const char *key, QCheckBox *box) {
-            lcl::set_checked(box, s.value(QString::fromLatin1(key)) == QLatin1String("true"));
-        };
+        const auto flag = [&](const char *key, QCheckBox *box) { true_flag(s.value(key), box); };
 
         combo("VCODEC", f->vcodec_combo, 19, f->vcodec_edit, &Tffmpegform::vcodec_comboSelect);
         combo("VFORMAT", f->vformat_combo, 22, f->vformat_edit, &Tffmpegform::vformat_comboSelect);

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "platform/lcl.h"
+#include "profiles/load_rules.h"
 #include "settings/fftheset.h"
 
 void TProfileForm::load_theo_profile(const QString &name)
@@ -16,38 +17,18 @@ void TProfileForm::load_theo_profile(const QString &name)
     const auto set_extension = [f](const QString &ext) { f->set_extension(ext); };
 
     load_frame(ProfileTool::ffmpeg2theora, name, set_extension, [f](const ProfileSlot &s) {
-        using Handler = void (Tfftheset::*)();
-        const auto value = [&](const char *key) { return s.value(QString::fromLatin1(key)); };
-
-        // The custom text is read by the stored number, not by what the
-        // combo ends up showing: an index past the items keeps the old
-        // selection and reads no text. The handler then sets the edit's
-        // enabled state from the item that is selected.
+        using namespace load_rules;
         const auto combo = [&](const char *key, QComboBox *c, int custom, QLineEdit *edit,
-                               Handler handler) {
-            const int index = lcl::StrToInt(value(key));
-            lcl::set_item_index(c, index);
-            if (index == custom)
-                edit->setText(s.custom(QString::fromLatin1(key)));
-            (f->*handler)();
+                               void (Tfftheset::*handler)()) {
+            combo_by_stored_index(s, key, c, custom, edit, [f, handler] { (f->*handler)(); });
         };
-        // The box first, so its click handler has run before the input is set.
         const auto text = [&](const char *key, QCheckBox *box, QLineEdit *edit) {
-            const QString v = value(key);
-            if (!v.isEmpty()) {
-                lcl::set_checked(box, true);
-                edit->setEnabled(true);
-                edit->setText(v);
-            } else {
-                lcl::set_checked(box, false);
-                edit->clear();
-                edit->setEnabled(false);
-            }
+            text_with_box(s.value(key), box, edit);
         };
         // Both controls of a pair get the same number, so the mirrors agree.
         const auto track_spin = [&](const char *key, QCheckBox *box, QSpinBox *spin,
                                     QSlider *track, int start) {
-            const QString v = value(key);
+            const QString v = s.value(key);
             int n = start;
             if (!v.isEmpty()) {
                 lcl::set_checked(box, true);
@@ -62,22 +43,20 @@ void TProfileForm::load_theo_profile(const QString &name)
             track->setValue(n);
             lcl::spin_set_value(spin, n);
         };
-        const auto flag = [&](const char *key, QCheckBox *box) {
-            lcl::set_checked(box, value(key) == QLatin1String("true"));
-        };
+        const auto flag = [&](const char *key, QCheckBox *box) { true_flag(s.value(key), box); };
 
         combo("ASPECT", f->aspect_combo, 6, f->aspect_custom_edit, &Tfftheset::aspect_comboChange);
         combo("SAMPLERATE", f->sample_combo, 5, f->sample_edit, &Tfftheset::sample_comboChange);
         text("FRAMERATE", f->framerate_check, f->framerate_edit);
 
         // The height is only read with a width.
-        const QString width = value("WIDTH");
+        const QString width = s.value("WIDTH");
         if (!width.isEmpty()) {
             lcl::set_checked(f->size_check, true);
             f->width_edit->setEnabled(true);
             f->height_edit->setEnabled(true);
             f->width_edit->setText(width);
-            f->height_edit->setText(value("HEIGHT"));
+            f->height_edit->setText(s.value("HEIGHT"));
         } else {
             lcl::set_checked(f->size_check, false);
             f->width_edit->setEnabled(false);
@@ -89,16 +68,7 @@ void TProfileForm::load_theo_profile(const QString &name)
         track_spin("VBITRATE", f->bitrate_check, f->bitrate_spin, f->bitrate_track, 600);
         track_spin("VQUALI", f->quali_check, f->qual_spin, f->qual_track, 5);
 
-        const QString channels = value("CHANNELS");
-        if (!channels.isEmpty()) {
-            lcl::set_checked(f->channel_check, true);
-            f->channel_spin->setEnabled(true);
-            lcl::spin_set_value(f->channel_spin, lcl::StrToInt(channels));
-        } else {
-            lcl::set_checked(f->channel_check, false);
-            lcl::spin_clear_text(f->channel_spin);
-            f->channel_spin->setEnabled(false);
-        }
+        spin_with_box(s.value("CHANNELS"), f->channel_check, f->channel_spin);
 
         track_spin("ABITRATE", f->audio_bitrate_check, f->audio_bitrate_spin,
                    f->audio_bitrate_track, 32);

@@ -2,55 +2,46 @@
 
 #include "settings/mencset.h"
 
-namespace {
-
-QString choice(const QComboBox *combo, const QLineEdit *edit, int custom_index)
-{
-    return combo->currentIndex() == custom_index ? edit->text() : combo->currentText();
-}
-
-} // namespace
-
 mencprofile::mencprofile(const QString &name) : name(name) {}
 
 QString mencprofile::get_lavc_vcodec() const
 {
-    return choice(mencset->lavc_vcodec_combo, mencset->lavc_vcodec_edit, 17);
+    return mencset->custom_value(mencset->lavc_vcodec_combo);
 }
 
 QString mencprofile::get_lavc_vbitrate() const
 {
-    return choice(mencset->lavc_vbitrate_combo, mencset->lavc_vbitrate_edit, 14);
+    return mencset->custom_value(mencset->lavc_vbitrate_combo);
 }
 
 QString mencprofile::get_xvid_vbitrate() const
 {
-    return choice(mencset->xvid_vbitrate_combo, mencset->xvid_vbitrate_edit, 14);
+    return mencset->custom_value(mencset->xvid_vbitrate_combo);
 }
 
 QString mencprofile::get_x264_vbitrate() const
 {
-    return choice(mencset->x264_vbitrate_combo, mencset->x264_vbitrate_edit, 14);
+    return mencset->custom_value(mencset->x264_vbitrate_combo);
 }
 
 QString mencprofile::get_lavc_acodec() const
 {
-    return choice(mencset->lavc_acodec_combo, mencset->lavc_acodec_edit, 11);
+    return mencset->custom_value(mencset->lavc_acodec_combo);
 }
 
 QString mencprofile::get_lavc_abitrate() const
 {
-    return choice(mencset->lavc_abitrate_combo, mencset->lavc_abitrate_edit, 9);
+    return mencset->custom_value(mencset->lavc_abitrate_combo);
 }
 
 QString mencprofile::get_vsize() const
 {
-    return choice(mencset->vsize_combo, mencset->vsize_edit, 6);
+    return mencset->custom_value(mencset->vsize_combo);
 }
 
 QString mencprofile::get_framerate() const
 {
-    return choice(mencset->framerate_combo, mencset->framerate_edit, 4);
+    return mencset->custom_value(mencset->framerate_combo);
 }
 
 int mencprofile::get_lame_mode() const

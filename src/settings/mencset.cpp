@@ -72,6 +72,15 @@ void add_sub(QString &part, const QString &head, const QString &sub)
     part += sub;
 }
 
+// The xvid and lavc parts always name an aspect, "autoaspect" at the first item.
+void add_aspect(QString &part, const QString &head, const QComboBox *combo)
+{
+    if (combo->currentIndex() == 0)
+        add_sub(part, head, QStringLiteral("autoaspect"));
+    else if (combo->currentIndex() > 0)
+        add_sub(part, head, QStringLiteral("aspect=") + combo->currentText());
+}
+
 // Ends a codec part. A head with nothing after it would make mencoder take
 // the next option for its sub-options, so such a part is left out.
 QString finish_codec_part(const QString &part, const QString &head)
@@ -137,6 +146,14 @@ void Tmencset::comboChange(QObject *Sender)
     for (const CustomPair &p : custom_pairs(this))
         if (Sender == p.combo)
             p.edit->setEnabled(p.combo->currentIndex() == p.custom_index);
+}
+
+QString Tmencset::custom_value(const QComboBox *combo) const
+{
+    for (const CustomPair &p : custom_pairs(this))
+        if (combo == p.combo && combo->currentIndex() == p.custom_index)
+            return p.edit->text();
+    return combo->currentText();
 }
 
 void Tmencset::checkClick(QObject *Sender)
@@ -233,7 +250,11 @@ QString Tmencset::createCommand()
     const bool lavc_video = vlib == 2, xvid_video = vlib == 3, x264_video = vlib == 4;
     const bool lavc_audio = alib == 2, lame_audio = alib == 3;
     const bool twopass = twopass_check->isChecked();
-    const QString pass = QString::number(pass_number);
+    // The chosen video codec's pass sub-option, and the log that it needs.
+    auto add_pass = [&](QString &part, const QString &head, const QString &key) {
+        add_sub(part, head, key + QString::number(pass_number));
+        tail += pass_log_option();
+    };
 
     if (lavc_video)
         base += QStringLiteral("-ovc lavc ");
@@ -247,14 +268,9 @@ QString Tmencset::createCommand()
         if (xvid_fixed_quant_check->isChecked())
             add_sub(xvid, head,
                     QStringLiteral("fixed_quant=") + QString::number(xvid_fixed_quant_spin->value()));
-        if (xvid_aspect_combo->currentIndex() == 0)
-            add_sub(xvid, head, QStringLiteral("autoaspect"));
-        else if (xvid_aspect_combo->currentIndex() > 0)
-            add_sub(xvid, head, QStringLiteral("aspect=") + xvid_aspect_combo->currentText());
-        if (twopass) {
-            add_sub(xvid, head, QStringLiteral("pass=") + pass);
-            tail += pass_log_option();
-        }
+        add_aspect(xvid, head, xvid_aspect_combo);
+        if (twopass)
+            add_pass(xvid, head, QStringLiteral("pass="));
         xvid = finish_codec_part(xvid, head);
     }
 
@@ -264,10 +280,8 @@ QString Tmencset::createCommand()
         x264 = head;
         if (x264_vbitrate_combo->currentIndex() != 0)
             x264 += QStringLiteral("bitrate=") + menci.get_x264_vbitrate();
-        if (twopass) {
-            add_sub(x264, head, QStringLiteral("pass=") + pass);
-            tail += pass_log_option();
-        }
+        if (twopass)
+            add_pass(x264, head, QStringLiteral("pass="));
         x264 = finish_codec_part(x264, head);
     }
 
@@ -302,26 +316,25 @@ QString Tmencset::createCommand()
         if (lavc_audio && lavc_abitrate_combo->currentIndex() != 0)
             add_sub(lavc, head, QStringLiteral("abitrate=") + menci.get_lavc_abitrate());
         if (lavc_video) {
-            const std::pair<QCheckBox *, std::pair<const char *, QSpinBox *>> quants[] = {
-                {lavc_fixed_quant_check, {"vqscale=", lavc_fixed_quant_spin}},
-                {lavc_qmax_check, {"vqmax=", lavc_qmax_spin}},
-                {lavc_qmin_check, {"vqmin=", lavc_qmin_spin}},
-                {lavc_qdiff_check, {"vqdiff=", lavc_qdiff_spin}},
-                {lavc_keyint_check, {"keyint=", lavc_keyint_spin}},
+            const struct {
+                QCheckBox *box;
+                const char *key;
+                QSpinBox *spin;
+            } quants[] = {
+                {lavc_fixed_quant_check, "vqscale=", lavc_fixed_quant_spin},
+                {lavc_qmax_check, "vqmax=", lavc_qmax_spin},
+                {lavc_qmin_check, "vqmin=", lavc_qmin_spin},
+                {lavc_qdiff_check, "vqdiff=", lavc_qdiff_spin},
+                {lavc_keyint_check, "keyint=", lavc_keyint_spin},
             };
-            for (const auto &[box, opt] : quants)
-                if (box->isChecked())
-                    add_sub(lavc, head, QLatin1String(opt.first) + QString::number(opt.second->value()));
+            for (const auto &q : quants)
+                if (q.box->isChecked())
+                    add_sub(lavc, head, QLatin1String(q.key) + QString::number(q.spin->value()));
             if (lavc_vhq_check->isChecked())
                 add_sub(lavc, head, QStringLiteral("vhq"));
-            if (lavc_aspect_combo->currentIndex() == 0)
-                add_sub(lavc, head, QStringLiteral("autoaspect"));
-            else if (lavc_aspect_combo->currentIndex() > 0)
-                add_sub(lavc, head, QStringLiteral("aspect=") + lavc_aspect_combo->currentText());
-            if (twopass) {
-                add_sub(lavc, head, QStringLiteral("vpass=") + pass);
-                tail += pass_log_option();
-            }
+            add_aspect(lavc, head, lavc_aspect_combo);
+            if (twopass)
+                add_pass(lavc, head, QStringLiteral("vpass="));
         }
         lavc = finish_codec_part(lavc, head);
     }

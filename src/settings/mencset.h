@@ -25,6 +25,10 @@ public:
     void comboChange(QObject *Sender);
     void checkClick(QObject *Sender);
 
+    // What a combo with a custom item stands for: the selected item's text,
+    // or the paired edit's text while the custom item is selected.
+    QString custom_value(const QComboBox *combo) const;
+
 public slots:
     void comboChange();
     void vcodec_lib_comboChange();

@@ -1,6 +1,9 @@
 #include "settings/profilesave.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 
 #include "main/globals.h"
 #include "platform/lcl.h"
@@ -34,7 +37,7 @@ void set_profile_marker(TXMLConfig &cfg)
     cfg.SetValue(QStringLiteral("profiles"), QStringLiteral("zarvo"));
 }
 
-static QString slot_name(const TXMLConfig &cfg, ProfileTool tool, int n)
+QString profile_name(const TXMLConfig &cfg, ProfileTool tool, int n)
 {
     return cfg.GetValue(profile_slot_path(tool, n) + QStringLiteral("/NAME"), QString());
 }
@@ -42,7 +45,7 @@ static QString slot_name(const TXMLConfig &cfg, ProfileTool tool, int n)
 int find_profile_slot(const TXMLConfig &cfg, ProfileTool tool, const QString &name)
 {
     for (int n = 0; n < profile_slot_count; ++n)
-        if (slot_name(cfg, tool, n) == name)
+        if (profile_name(cfg, tool, n) == name)
             return n;
     return -1;
 }
@@ -85,6 +88,41 @@ void ProfileRecord::set(const QString &key, const QString &value)
 void ProfileRecord::set_custom(const QString &key, const QString &text)
 {
     cfg_.SetValue(slot_ + QLatin1Char('/') + key + QStringLiteral("/CUSTOM"), text);
+}
+
+void ProfileRecord::index(const char *key, const QComboBox *combo)
+{
+    set(QString::fromLatin1(key), QString::number(combo->currentIndex()));
+}
+
+void ProfileRecord::custom(const char *key, const QComboBox *combo, int custom,
+                           const QLineEdit *edit)
+{
+    if (combo->currentIndex() == custom)
+        set_custom(QString::fromLatin1(key), edit->text());
+}
+
+void ProfileRecord::combo(const char *key, const QComboBox *combo, int custom,
+                          const QLineEdit *edit)
+{
+    index(key, combo);
+    this->custom(key, combo, custom, edit);
+}
+
+void ProfileRecord::text(const char *key, const QCheckBox *box, const QString &value)
+{
+    if (box->isChecked())
+        set(QString::fromLatin1(key), value);
+}
+
+void ProfileRecord::number(const char *key, const QCheckBox *box, int value)
+{
+    text(key, box, QString::number(value));
+}
+
+void ProfileRecord::flag(const char *key, const QCheckBox *box, const QString &word)
+{
+    text(key, box, word);
 }
 
 void write_profile_record(ProfileTool tool, const QString &name, const QString &extension,

@@ -7,6 +7,9 @@
 #include <QString>
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class TXMLConfig;
 
 enum class ProfileTool { ffmpeg, ffmpeg2theora, mencoder };
@@ -41,13 +44,28 @@ extern const char *const profile_slots_full_text;   // all 100 slots used
 // write opens it again.
 void save_profile(ProfileTool tool, const std::function<void(const QString &name)> &write);
 
+// NAME of slot n; empty when the slot is free.
+QString profile_name(const TXMLConfig &cfg, ProfileTool tool, int n);
+
 // One slot being written; keys are the record's keys ("VCODEC", "2PASS", ...).
+// Numbers are written in decimal.
 class ProfileRecord {
 public:
     ProfileRecord(TXMLConfig &cfg, const QString &slot_path) : cfg_(cfg), slot_(slot_path) {}
     void set(const QString &key, const QString &value);
     // The free text of a combo's custom entry: attribute CUSTOM of the child element key.
     void set_custom(const QString &key, const QString &text);
+
+    // The combo's selected index (-1 with none).
+    void index(const char *key, const QComboBox *combo);
+    // Its custom text, only while the custom item (at index custom) is chosen.
+    void custom(const char *key, const QComboBox *combo, int custom, const QLineEdit *edit);
+    // Both of the above, the index first.
+    void combo(const char *key, const QComboBox *combo, int custom, const QLineEdit *edit);
+    // Written only while box is on; nothing stands for a box that is off.
+    void text(const char *key, const QCheckBox *box, const QString &value);
+    void number(const char *key, const QCheckBox *box, int value);
+    void flag(const char *key, const QCheckBox *box, const QString &word);
 
 private:
     TXMLConfig &cfg_;

@@ -117,4 +117,40 @@ bool wait_until(const std::function<bool()> &pred, int timeout_ms)
     return true;
 }
 
+ScopedPath::ScopedPath(const QByteArray &value) : old_(qgetenv("PATH"))
+{
+    qputenv("PATH", value);
+}
+
+ScopedPath::~ScopedPath()
+{
+    qputenv("PATH", old_);
+}
+
+FakeProgram::FakeProgram(const QString &name, const QByteArray &script)
+    : path_(QFile::encodeName(dir_.path()) + ':' + qgetenv("PATH"))
+{
+    const QString program = file(name);
+    write_file(program, script);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+FakeFfmpeg::FakeFfmpeg()
+    : program_(QStringLiteral("ffmpeg"), "#!/bin/sh\n"
+                                         "here=$(dirname \"$0\")\n"
+                                         "echo run >> \"$here/runs\"\n"
+                                         "cat \"$here/report\" >&2\n")
+{
+}
+
+void FakeFfmpeg::say(const QByteArray &report)
+{
+    write_file(program_.file(QStringLiteral("report")), report);
+}
+
+int FakeFfmpeg::run_count() const
+{
+    return read_file(program_.file(QStringLiteral("runs"))).count("run");
+}
+
 } // namespace testutil

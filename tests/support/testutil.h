@@ -55,4 +55,43 @@ void write_file(const QString &path, const QByteArray &data);
 // Processes events until pred() holds or the timeout passes.
 bool wait_until(const std::function<bool()> &pred, int timeout_ms = 30000);
 
+// Sets PATH for the object's lifetime (restored on leaving); an empty value
+// leaves no program to be found.
+class ScopedPath {
+public:
+    explicit ScopedPath(const QByteArray &value);
+    ~ScopedPath();
+    ScopedPath(const ScopedPath &) = delete;
+    ScopedPath &operator=(const ScopedPath &) = delete;
+
+private:
+    QByteArray old_;
+};
+
+// A stand-in program: an executable script named name in a fresh directory
+// that stands first on PATH for the object's lifetime.
+class FakeProgram {
+public:
+    FakeProgram(const QString &name, const QByteArray &script);
+    QString dir() const { return dir_.path(); }
+    // A file beside the script, for what it reads or writes.
+    QString file(const QString &name) const { return dir() + QLatin1Char('/') + name; }
+
+private:
+    QTemporaryDir dir_;
+    ScopedPath path_;
+};
+
+// A stand-in ffmpeg that prints the report it is given on standard error,
+// where ffmpeg writes it, and counts its runs.
+class FakeFfmpeg {
+public:
+    FakeFfmpeg();
+    void say(const QByteArray &report);
+    int run_count() const;
+
+private:
+    FakeProgram program_;
+};
+
 } // namespace testutil
