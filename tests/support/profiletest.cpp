@@ -238,6 +238,8 @@ void Fixture::check_record(QAbstractButton *button, const char *tool, const QStr
 void Fixture::check_saved_again(QAbstractButton *button)
 {
     const QByteArray once = file();
+    // The record takes the dialog's own extension, not the main window's.
+    zarvoform->ExtCombo->setEditText(QStringLiteral(".changed"));
     save_with(button, QStringLiteral("copy"));
     QCOMPARE(boxes->messages, QStringList());
     const QByteArray first = record_of(once, 0);

@@ -89,7 +89,8 @@ protected:
     // again is refused, the file left alone.
     void check_record(QAbstractButton *button, const char *tool, const QString &name,
                       const QByteArray &slot, const std::function<QStringList()> &state);
-    // Saving the loaded settings again gives the same record as slot 0's.
+    // Saving the loaded settings again, after the main window's extension
+    // changed, gives the same record as slot 0's.
     void check_saved_again(QAbstractButton *button);
 };
 
