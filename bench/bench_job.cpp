@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include "app/app.h"
+#include "proc_status.h"
 #include "main/Zarvomat.h"
 #include "main/progress.h"
 #include "platform/process.h"
@@ -20,16 +21,6 @@ static double self_cpu_s()
     getrusage(RUSAGE_SELF, &ru);
     return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec)
         + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
-static long rss_kb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
 }
 
 // Lets the event loop run idle, as the program's own loop would.
@@ -80,12 +71,12 @@ int main(int argc, char **argv)
         max_gap = qMax(max_gap, tick.restart());
     });
     wait_ms(1000);
-    rss_start = rss_kb();
+    rss_start = proc_status_kb("VmRSS");
     tick.restart();
     probe.start();
     wait_ms(5000);
     probe.stop();
-    rss_end = rss_kb();
+    rss_end = proc_status_kb("VmRSS");
     progressform->stop_button->setEnabled(true);
     progressform->stop_button->click();
     std::printf("flood_max_tick_gap_ms %lld\nflood_rss_growth_mb %.1f\n",

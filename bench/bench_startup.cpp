@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "proc_status.h"
 #include "main/Zarvomat.h"
 
 static double process_age_ms()
@@ -24,16 +25,6 @@ static double process_age_ms()
     return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - start) * 1000.0;
 }
 
-static long peak_rss_kb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -41,7 +32,7 @@ int main(int argc, char **argv)
     zarvoform->show();
     QTimer::singleShot(0, [] {
         std::printf("startup_ms %.1f\npeak_rss_mb %.1f\n", process_age_ms(),
-                    double(peak_rss_kb()) / 1024.0);
+                    double(proc_status_kb("VmHWM")) / 1024.0);
         QCoreApplication::quit();
     });
     const int rc = QApplication::exec();

@@ -377,6 +377,33 @@ private slots:
         QVERIFY(valid_media(out + "/clip2.avi"));
     }
 
+    // Pass 2 of a batch row works on the file of its pass 1 even when the
+    // list changes in between; the later rows are taken from the list as it
+    // then stands.
+    void twoPassBatchHoldsTheFileOfPass1()
+    {
+        add_files({clips[0], clips[1], clips[2]});
+        testutil::write_file(out + "/clip1.avi", "exists");
+        ffmpegform->twopass_check->setChecked(true);
+        zarvoform->batch_check->setChecked(true);
+        click_convert();
+        QVERIFY(testutil::wait_until([] { return zarvoform->pass_no == 2; }, 10000));
+        zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(0));
+        zarvoform->Remove_Button->click();
+        QCOMPARE(item_list.size(), 2);
+        QVERIFY(testutil::wait_until(sequence_done, 90000));
+        QCOMPARE(testutil::read_file(out + "/clip1.avi"), QByteArray("exists"));
+        QVERIFY(valid_media(out + "/clip0.avi"));
+        QVERIFY(valid_media(out + "/clip2.avi"));
+        QCOMPARE(log_lines(),
+                 (QStringList{"Processing File clip0.mkv", "(1 of 3)", ">>1st pass",
+                              "----------->Success !", "Processing File clip0.mkv", "(1 of 2)",
+                              ">>2nd pass", "----------->Success !",
+                              "Processing File clip2.mkv", "(2 of 2)", ">>1st pass",
+                              "----------->Success !", "Processing File clip2.mkv", "(2 of 2)",
+                              ">>2nd pass", "----------->Success !"}));
+    }
+
     void stopEndsTheSequence_data()
     {
         QTest::addColumn<bool>("batch");
@@ -472,8 +499,6 @@ private slots:
         const QString missing = QStringLiteral("Executable not found: \"no-such-mencoder\"");
         QTest::newRow("batch, the build fails")
             << false << true << false << wrong_root << QStringList{};
-        QTest::newRow("two passes, the build fails")
-            << false << false << true << wrong_root << QStringList{};
         QTest::newRow("two passes, the start fails")
             << true << false << true << missing
             << QStringList{"Processing File clip0.mkv", "----------->FAILED !"};

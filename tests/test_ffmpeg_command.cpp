@@ -382,17 +382,14 @@ private slots:
     {
         QVERIFY(!zarvoform->ffmpeg_command(input, 0, 0).isEmpty());
         const vprofile *before = cur_vprofile.get();
-        QTemporaryDir empty;
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", empty.path().toLocal8Bit());
         testutil::write_file(confpath, "<?xml version=\"1.0\"?>\n<CONFIG AVC=\"h264\"/>\n");
         QString message;
         try {
+            const testutil::ScopedPath nothing_found("");
             zarvoform->ffmpeg_command(input, 0, 0);
         } catch (const EProcess &e) {
             message = e.message();
         }
-        qputenv("PATH", path);
         QCOMPARE(message, QStringLiteral("Executable not found: \"ffmpeg\""));
         QCOMPARE(cur_vprofile.get(), before);
     }

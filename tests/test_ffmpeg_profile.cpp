@@ -1,40 +1,24 @@
 // ffmpeg profiles: the record as written, and loading it back into the
 // ffmpeg dialog and the main window.
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QXmlStreamReader>
 #include <QtTest>
-#include <memory>
 
-#include "app/app.h"
 #include "main/Zarvomat.h"
 #include "platform/lcl.h"
 #include "profiles/ZProfileForm.h"
 #include "settings/ffmpegset.h"
+#include "support/profiletest.h"
 #include "support/testutil.h"
 
 namespace {
 
-// The user's gestures on the dialog.
-void pick(QComboBox *combo, int index)
-{
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-void type(QLineEdit *edit, const QString &text)
-{
-    QVERIFY(edit->isEnabled());
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
+using namespace profiletest;
 
 void set_spin(QSpinBox *spin, int value)
 {
@@ -42,107 +26,29 @@ void set_spin(QSpinBox *spin, int value)
     lcl::spin_set_value(spin, value);
 }
 
-// Every control of the dialog as one comparable text per control.
-QStringList dialog_state()
+// Every control of the dialog, and its extension.
+QStringList state()
 {
-    QStringList s;
-    for (QWidget *w : ffmpegform->findChildren<QWidget *>()) {
-        const QString n = w->objectName();
-        if (n.isEmpty() || n.startsWith(QLatin1String("qt_")))
-            continue;
-        const QString en = w->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off");
-        if (auto *c = qobject_cast<QComboBox *>(w))
-            s << n + QStringLiteral(" index ") + QString::number(c->currentIndex());
-        else if (auto *e = qobject_cast<QLineEdit *>(w))
-            s << n + QStringLiteral(" text '") + e->text() + QLatin1Char('\'') + en;
-        else if (auto *b = qobject_cast<QCheckBox *>(w))
-            s << n + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" unchecked"));
-        else if (auto *sp = qobject_cast<QSpinBox *>(w))
-            s << n + QStringLiteral(" text '") + lcl::spin_text(sp) + QLatin1Char('\'') + en;
-    }
-    s << QStringLiteral("extension ") + ffmpegform->extension;
-    return s;
+    return dialog_state(ffmpegform, ffmpegform->extension);
 }
 
-// A hand-written ffmpeg profile in slot 0; attrs replace or add attributes.
-QByteArray profile_file(const QString &attrs, const QString &children = {})
+// A hand-written ffmpeg profile "hand" in slot 0 that loads cleanly,
+// changed by attrs: KEY=VALUE sets a key, a bare KEY removes it.
+QByteArray ff_profile(const QStringList &attrs, const QString &children = {})
 {
-    QString base = QStringLiteral(
-        "NAME=\"hand\" EXTENSION=\".xyz\" VCODEC=\"0\" VFORMAT=\"0\" ACODEC=\"0\" VSIZE=\"0\" "
-        "VBITRATE=\"0\" ABITRATE=\"0\" ASPECT=\"0\" TARGET=\"0\" SAMPLERATE=\"0\"");
-    QStringList extra;
-    for (const QString &a : attrs.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = a.section(QLatin1Char('='), 0, 0);
-        const QRegularExpression old(QStringLiteral("\\b%1=\"[^\"]*\"").arg(key));
-        if (a.endsWith(QLatin1Char('=')))
-            base.remove(old); // KEY= drops the key
-        else if (base.contains(old))
-            base.replace(old, a);
-        else
-            extra << a;
-    }
-    return QStringLiteral("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\">"
-                          "<profiles><ffmpeg><profile0 %1 %2>%3</profile0></ffmpeg></profiles>"
-                          "</CONFIG>\n")
-        .arg(base, extra.join(QLatin1Char(' ')), children)
-        .toUtf8();
-}
-
-// The attributes of an ffmpeg slot and its CUSTOM children, as KEY=value.
-QStringList slot_record(const QByteArray &xml, int n)
-{
-    QXmlStreamReader r(xml);
-    const QString slot = QStringLiteral("profile%1").arg(n);
-    QStringList out;
-    int depth = 0, slot_depth = -1;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            ++depth;
-            if (slot_depth < 0 && r.name() == slot)
-                slot_depth = depth;
-            const QString prefix = depth == slot_depth + 1 ? r.name().toString() + QLatin1Char('/')
-                                                           : QString();
-            if (depth == slot_depth || depth == slot_depth + 1)
-                for (const QXmlStreamAttribute &a : r.attributes())
-                    out << prefix + a.name().toString() + QLatin1Char('=') + a.value().toString();
-        } else if (r.isEndElement()) {
-            if (depth == slot_depth)
-                slot_depth = -2; // done
-            --depth;
-        }
-    }
-    return out;
+    return hand_profile("ffmpeg",
+                        {{"NAME", "hand"}, {"EXTENSION", ".xyz"}, {"VCODEC", "0"},
+                         {"VFORMAT", "0"}, {"ACODEC", "0"}, {"VSIZE", "0"}, {"VBITRATE", "0"},
+                         {"ABITRATE", "0"}, {"ASPECT", "0"}, {"TARGET", "0"}, {"SAMPLERATE", "0"}},
+                        attrs, children);
 }
 
 } // namespace
 
-class FfmpegProfileTest : public QObject {
+class FfmpegProfileTest : public QObject, profiletest::Fixture {
     Q_OBJECT
 
-    std::unique_ptr<testutil::Sandbox> sandbox;
-    std::unique_ptr<testutil::Boxes> boxes;
-
-    void start(const QByteArray &conf = "<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\"/>\n")
-    {
-        testutil::write_file(sandbox->confpath(), conf);
-        create_windows({});
-    }
-    QByteArray file() const { return testutil::read_file(sandbox->confpath()); }
-    void save_as(const QString &name)
-    {
-        boxes->inputs << name;
-        ffmpegform->profile_button->click();
-    }
-    // Opens the profiles window and loads its first ffmpeg row.
-    void load_first_row()
-    {
-        zarvoform->Save_Profile_Button->click();
-        QVERIFY(ProfileForm->isVisible());
-        ProfileForm->PageControl1->setCurrentIndex(0);
-        ProfileForm->profiles_list->setCurrentRow(0);
-        ProfileForm->Profile_LoadButton->click();
-    }
+    void save_as(const QString &name) { save_with(ffmpegform->profile_button, name); }
 
     void every_kind_of_value()
     {
@@ -256,42 +162,22 @@ class FfmpegProfileTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        sandbox = std::make_unique<testutil::Sandbox>();
-        boxes = std::make_unique<testutil::Boxes>();
-    }
-    void cleanup()
-    {
-        destroy_windows();
-        boxes.reset();
-        sandbox.reset();
-    }
+    void init() { set_up(); }
+    void cleanup() { tear_down(); }
 
     void recordBytes_data()
     {
         QTest::addColumn<int>("setup");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QByteArray>("slot");
         QTest::newRow("dialog as created")
             << 0 << "fresh"
-            << QByteArray("<?xml version=\"1.0\"?>\n"
-                          "<CONFIG IVTV=\"no\" profiles=\"zarvo\">\n"
-                          "  <profiles>\n"
-                          "    <ffmpeg>\n"
-                          "      <profile0 NAME=\"fresh\" VSIZE=\"0\" ACODEC=\"0\" ASPECT=\"0\" "
+            << QByteArray("      <profile0 NAME=\"fresh\" VSIZE=\"0\" ACODEC=\"0\" ASPECT=\"0\" "
                           "TARGET=\"0\" VCODEC=\"0\" VFORMAT=\"0\" ABITRATE=\"0\" VBITRATE=\"0\" "
-                          "EXTENSION=\"\" SAMPLERATE=\"0\"/>\n"
-                          "    </ffmpeg>\n"
-                          "  </profiles>\n"
-                          "</CONFIG>\n");
+                          "EXTENSION=\"\" SAMPLERATE=\"0\"/>\n");
         QTest::newRow("every kind of value")
             << 1 << "Web & <small>"
-            << QByteArray("<?xml version=\"1.0\"?>\n"
-                          "<CONFIG IVTV=\"no\" profiles=\"zarvo\">\n"
-                          "  <profiles>\n"
-                          "    <ffmpeg>\n"
-                          "      <profile0 NAME=\"Web &amp; &lt;small>\" QMAX=\"12\" "
+            << QByteArray("      <profile0 NAME=\"Web &amp; &lt;small>\" QMAX=\"12\" "
                           "SAMEQ=\"true\" VSIZE=\"2\" ACODEC=\"0\" ASPECT=\"0\" FOURCC=\"DIVX\" "
                           "TARGET=\"0\" VCODEC=\"19\" VOLUME=\"\" _2PASS=\"true\" BFRAMES=\"2\" "
                           "VFORMAT=\"0\" ABITRATE=\"8\" "
@@ -299,18 +185,11 @@ private slots:
                           "CROPRIGHT=\"8\" EXTENSION=\".mkv\" SAMPLERATE=\"0\">\n"
                           "        <VCODEC CUSTOM=\"libvpx\"/>\n"
                           "        <ABITRATE CUSTOM=\"\"/>\n"
-                          "      </profile0>\n"
-                          "    </ffmpeg>\n"
-                          "  </profiles>\n"
-                          "</CONFIG>\n");
+                          "      </profile0>\n");
         // Every key of the record.
         QTest::newRow("every option")
             << 2 << "all"
-            << QByteArray("<?xml version=\"1.0\"?>\n"
-                          "<CONFIG IVTV=\"no\" profiles=\"zarvo\">\n"
-                          "  <profiles>\n"
-                          "    <ffmpeg>\n"
-                          "      <profile0 NAME=\"all\" QMAX=\"31\" QMIN=\"2\" DEINT=\"true\" "
+            << QByteArray("      <profile0 NAME=\"all\" QMAX=\"31\" QMIN=\"2\" DEINT=\"true\" "
                           "QDIFF=\"3\" SAMEQ=\"true\" VSIZE=\"6\" ACODEC=\"14\" ASPECT=\"5\" "
                           "COPYTS=\"true\" FOURCC=\"t-fourcc_edit\" FQUANT=\"5\" PADTOP=\"6\" "
                           "TARGET=\"5\" VCODEC=\"19\" VOLUME=\"512\" _2PASS=\"true\" "
@@ -331,32 +210,19 @@ private slots:
                           "        <ASPECT CUSTOM=\"c-aspect_combo\"/>\n"
                           "        <TARGET CUSTOM=\"c-target_combo\"/>\n"
                           "        <SAMPLERATE CUSTOM=\"c-sample_combo\"/>\n"
-                          "      </profile0>\n"
-                          "    </ffmpeg>\n"
-                          "  </profiles>\n"
-                          "</CONFIG>\n");
+                          "      </profile0>\n");
     }
     void recordBytes()
     {
         QFETCH(int, setup);
         QFETCH(QString, name);
-        QFETCH(QByteArray, expected);
+        QFETCH(QByteArray, slot);
         start();
         if (setup == 1)
             every_kind_of_value();
         if (setup == 2)
             all_options();
-        const QStringList before = dialog_state();
-        save_as(name);
-        QCOMPARE(boxes->messages, QStringList());
-        QCOMPARE(boxes->errors, QStringList());
-        QCOMPARE(file(), expected);
-        QCOMPARE(dialog_state(), before);
-
-        // The same name again is refused and leaves the file alone.
-        save_as(name);
-        QCOMPARE(boxes->messages, QStringList{"This Profile-Name already exists or is empty. Please try again"});
-        QCOMPARE(file(), expected);
+        check_record(ffmpegform->profile_button, "ffmpeg", name, slot, state);
     }
 
     void roundTrip_data()
@@ -377,7 +243,7 @@ private slots:
         // as a load leaves them.
         ffmpegform->reset_button->click();
         setup == 0 ? all_options() : some_options();
-        const QStringList saved = dialog_state();
+        const QStringList saved = state();
         const QString ext = ffmpegform->extension;
         save_as(QStringLiteral("round trip"));
 
@@ -385,36 +251,20 @@ private slots:
         ffmpegform->SetExtension(QStringLiteral(".other"));
         zarvoform->ExtCombo->setEditText(QStringLiteral(".other"));
         zarvoform->mencoderrad->setChecked(true);
-        QVERIFY(dialog_state() != saved);
+        QVERIFY(state() != saved);
 
         if (quick_menu) {
             // The dialog changes while it and the profiles window stay hidden.
             QVERIFY(!ffmpegform->isVisible());
-            zarvoform->Profile_MenuPopup();
-            QAction *item = nullptr;
-            for (QAction *a : zarvoform->MenuItem2->actions())
-                if (a->text() == QLatin1String("round trip"))
-                    item = a;
-            QVERIFY(item);
-            item->trigger();
+            load_from_quick_menu(zarvoform->MenuItem2, QStringLiteral("round trip"));
         } else {
-            load_first_row();
+            load_from_window(0);
         }
-        QCOMPARE(boxes->errors, QStringList());
-        QCOMPARE(dialog_state(), saved);
+        check_load_outcome({}, QStringLiteral("round trip"), zarvoform->ffmpegrad, nullptr, {});
+        QCOMPARE(state(), saved);
         QCOMPARE(zarvoform->ExtCombo->currentText(), ext);
-        QCOMPARE(zarvoform->Command_Memo->toPlainText(),
-                 QStringLiteral("Profile round trip loaded successfully !"));
-        QVERIFY(zarvoform->ffmpegrad->isChecked());
-        QVERIFY(!zarvoform->mencoderrad->isChecked());
-        QVERIFY(!ProfileForm->isVisible());
 
-        // Saved again, the loaded settings give the same record.
-        save_as(QStringLiteral("copy"));
-        QStringList first = slot_record(file(), 0), again = slot_record(file(), 1);
-        QVERIFY(first.removeOne(QStringLiteral("NAME=round trip")));
-        QVERIFY(again.removeOne(QStringLiteral("NAME=copy")));
-        QCOMPARE(again, first);
+        check_saved_again(ffmpegform->profile_button);
     }
 
     void pairs_data()
@@ -452,12 +302,12 @@ private slots:
         QFETCH(bool, second_checked);
         QFETCH(QString, edit_text);
         QFETCH(bool, edit_enabled);
-        QString attrs;
+        QStringList attrs;
         if (!first.isEmpty())
-            attrs += first_key + "=\"" + first + "\" ";
+            attrs << first_key + "=" + first;
         if (!second.isEmpty())
-            attrs += second_key + "=\"" + second + "\"";
-        start(profile_file(attrs));
+            attrs << second_key + "=" + second;
+        start(ff_profile(attrs));
         // Every pair starts with both sides on and an old value.
         Tffmpegform *f = ffmpegform;
         for (QCheckBox *b : {f->Crop_Left_check, f->Crop_Right_check, f->Crop_Top_check,
@@ -467,7 +317,7 @@ private slots:
         for (QLineEdit *e : {f->Crop_lr_edit, f->Crop_tb_edit, f->Pad_lr_edit, f->Pad_tb_edit})
             type(e, QStringLiteral("old"));
 
-        load_first_row();
+        load_from_window(0);
         QCOMPARE(boxes->errors, QStringList());
         const QStringList names = QStringList{"CROPLEFT", "CROPTOP", "PADLEFT", "PADTOP"};
         const int p = names.indexOf(first_key);
@@ -509,11 +359,11 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, text);
         QFETCH(bool, enabled);
-        start(profile_file("VCODEC=\"" + vcodec + "\"", "<VCODEC CUSTOM=\"stored\"/>"));
+        start(ff_profile({"VCODEC=" + vcodec}, "<VCODEC CUSTOM=\"stored\"/>"));
         pick(ffmpegform->vcodec_combo, previous);
         if (previous == 19)
             type(ffmpegform->vcodec_edit, QStringLiteral("typed"));
-        load_first_row();
+        load_from_window(0);
         QCOMPARE(boxes->errors, QStringList());
         QCOMPARE(ffmpegform->vcodec_combo->currentIndex(), index);
         QCOMPARE(ffmpegform->vcodec_edit->text(), text);
@@ -522,39 +372,40 @@ private slots:
 
     void flags_data()
     {
-        QTest::addColumn<QString>("attr");
+        QTest::addColumn<QStringList>("attrs");
         QTest::addColumn<bool>("checked");
-        QTest::newRow("true") << "_2PASS=\"true\"" << true;
-        QTest::newRow("True") << "_2PASS=\"True\"" << false;
-        QTest::newRow("yes") << "_2PASS=\"yes\"" << false;
-        QTest::newRow("1") << "_2PASS=\"1\"" << false;
-        QTest::newRow("absent") << "" << false;
+        QTest::newRow("true") << QStringList{"_2PASS=true"} << true;
+        QTest::newRow("True") << QStringList{"_2PASS=True"} << false;
+        QTest::newRow("yes") << QStringList{"_2PASS=yes"} << false;
+        QTest::newRow("1") << QStringList{"_2PASS=1"} << false;
+        QTest::newRow("absent") << QStringList{} << false;
     }
     void flags()
     {
-        QFETCH(QString, attr);
+        QFETCH(QStringList, attrs);
         QFETCH(bool, checked);
-        start(profile_file(attr));
+        start(ff_profile(attrs));
         if (!checked)
             ffmpegform->twopass_check->click();
-        load_first_row();
+        load_from_window(0);
         QCOMPARE(ffmpegform->twopass_check->isChecked(), checked);
     }
 
     void badValueEndsLoad_data()
     {
-        QTest::addColumn<QString>("attrs");
+        QTest::addColumn<QStringList>("attrs");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty VCODEC") << "VCODEC= VFORMAT=\"5\"" << "\"\" is an invalid integer";
-        QTest::newRow("VFORMAT abc") << "VCODEC=\"3\" VFORMAT=\"abc\"" << "\"abc\" is an invalid integer";
-        QTest::newRow("QMAX 12a") << "QMAX=\"12a\" QMIN=\"4\"" << "\"12a\" is an invalid integer";
-        QTest::newRow("CHANNELS abc") << "BFRAMES=\"3\" CHANNELS=\"abc\"" << "\"abc\" is an invalid integer";
+        QTest::newRow("absent VCODEC") << QStringList{"VCODEC", "VFORMAT=5"} << "\"\" is an invalid integer";
+        QTest::newRow("empty VCODEC") << QStringList{"VCODEC=", "VFORMAT=5"} << "\"\" is an invalid integer";
+        QTest::newRow("VFORMAT abc") << QStringList{"VCODEC=3", "VFORMAT=abc"} << "\"abc\" is an invalid integer";
+        QTest::newRow("QMAX 12a") << QStringList{"QMAX=12a", "QMIN=4"} << "\"12a\" is an invalid integer";
+        QTest::newRow("CHANNELS abc") << QStringList{"BFRAMES=3", "CHANNELS=abc"} << "\"abc\" is an invalid integer";
     }
     void badValueEndsLoad()
     {
-        QFETCH(QString, attrs);
+        QFETCH(QStringList, attrs);
         QFETCH(QString, message);
-        start(profile_file(attrs));
+        start(ff_profile(attrs));
         Tffmpegform *f = ffmpegform;
         pick(f->vformat_combo, 2);
         f->overwrite_check->click(); // the profile would turn it off
@@ -562,13 +413,14 @@ private slots:
         zarvoform->mencoderrad->setChecked(true);
         const QByteArray before = file();
 
-        load_first_row();
-        QCOMPARE(boxes->errors, QStringList{message});
+        load_from_window(0);
+        check_load_outcome(message, QStringLiteral("hand"), zarvoform->ffmpegrad,
+                           zarvoform->mencoderrad, QStringLiteral("before"));
         // Applied up to the bad key ...
         QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".xyz"));
         QCOMPARE(f->extension, QStringLiteral(".xyz"));
         const QString row = QTest::currentDataTag();
-        if (row == QLatin1String("empty VCODEC"))
+        if (row.endsWith(QLatin1String(" VCODEC")))
             QCOMPARE(f->vformat_combo->currentIndex(), 2);
         if (row == QLatin1String("VFORMAT abc")) {
             QCOMPARE(f->vcodec_combo->currentIndex(), 3);
@@ -584,12 +436,8 @@ private slots:
             QCOMPARE(lcl::spin_text(f->bframes_spin), QStringLiteral("3"));
             QVERIFY(f->channel_check->isChecked());
         }
-        // ... and nothing after it, nor the end of the load.
+        // ... and nothing after it.
         QVERIFY(f->overwrite_check->isChecked());
-        QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("before"));
-        QVERIFY(zarvoform->mencoderrad->isChecked());
-        QVERIFY(!zarvoform->ffmpegrad->isChecked());
-        QVERIFY(ProfileForm->isVisible());
         QCOMPARE(file(), before);
     }
 };

@@ -11,17 +11,12 @@
 
 #include "platform/lcl.h"
 #include "settings/ffmpegset.h"
+#include "support/dialogtest.h"
 #include "support/testutil.h"
 
 namespace {
 
-template <typename T> T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
+using dialogtest::child;
 
 QString shown(QWidget *input)
 {
@@ -165,10 +160,7 @@ private slots:
         auto *cb = child<QComboBox>(form.get(), combo);
         auto *ed = child<QLineEdit>(form.get(), edit);
         QVERIFY(!cb->isEditable());
-        QStringList got;
-        for (int i = 0; i < cb->count(); ++i)
-            got << cb->itemText(i);
-        QCOMPARE(got, items);
+        QCOMPARE(dialogtest::items_of(cb), items);
         QCOMPARE(cb->currentIndex(), 0);
         QVERIFY(!ed->isEnabled());
         QVERIFY(ed->text().isEmpty());

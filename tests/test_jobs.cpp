@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "main/Zarvomat.h"
+#include "main/globals.h"
 #include "main/outshow.h"
 #include "main/progress.h"
 #include "platform/errors.h"
@@ -171,8 +172,11 @@ private slots:
     {
         click_enabled(zarvoform->mencoderrad);
         const QString target = work(QStringLiteral("menc out.avi"));
+        // A mencoder job needs no duration, so no media probe runs.
+        ffmpeg_bin = QStringLiteral("no-such-ffmpeg");
         run_job(QStringLiteral("mencoder %1 -ovc lavc -oac pcm -o %2").arg(q(clip_mp2_), q(target)),
                 row_of(clip_mp2_));
+        ffmpeg_bin = QStringLiteral("ffmpeg");
         QVERIFY(boxes_->errors.isEmpty());
         QCOMPARE(progressform->ProgressBar1->maximum(), 100);
         QCOMPARE(log(), QStringLiteral("Processing File clip mp2.avi\n----------->Success !"));
@@ -211,6 +215,24 @@ private slots:
             QVERIFY(Output_Form->Memo1->toPlainText().contains(QLatin1String("elapsed:")));
             QVERIFY(QFile::exists(target));
         }
+    }
+
+    // A failing duration lookup ends the start before the process or the
+    // progress window is touched.
+    void durationLookupFails()
+    {
+        progressform->Memo1->setPlainText(QStringLiteral("earlier job"));
+        const QString before = zarvoform->Process1->CommandLine;
+        ffmpeg_bin = QStringLiteral("no-such-ffmpeg");
+        const bool ok = lcl::guard([&] {
+            zarvoform->start_job(QStringLiteral("ffmpeg -version"), row_of(clip_), 1, 1);
+        });
+        ffmpeg_bin = QStringLiteral("ffmpeg");
+        QVERIFY(!ok);
+        QCOMPARE(boxes_->errors, QStringList{QStringLiteral("Executable not found: \"no-such-ffmpeg\"")});
+        QCOMPARE(zarvoform->Process1->CommandLine, before);
+        QCOMPARE(log(), QStringLiteral("earlier job"));
+        QVERIFY(!progressform->IdleTimer1->isActive());
     }
 
     // A file whose duration cannot be read gives the bar 1000 steps.

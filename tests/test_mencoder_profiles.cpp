@@ -1,27 +1,19 @@
 // mencoder profiles: the record as written by "Save as profile", and
 // loading it back into the dialog and the main window.
-#include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QtTest>
-#include <memory>
 
-#include "app/app.h"
 #include "main/Zarvomat.h"
-#include "platform/lcl.h"
 #include "profiles/ZProfileForm.h"
-#include "settings/ffmpegset.h"
-#include "settings/fftheset.h"
 #include "settings/mencset.h"
+#include "support/profiletest.h"
 #include "support/testutil.h"
 
 namespace {
 
-const QString refused = QStringLiteral("This Profile-Name already exists or is empty. Please try again");
+using namespace profiletest;
 
 // Works the dialog as a user would, from "control=value" texts: a combo's
 // item picked with the keyboard (or "text:..." typed into the editable
@@ -39,10 +31,7 @@ void act(const QStringList &steps)
                 c->lineEdit()->clear();
                 QTest::keyClicks(c->lineEdit(), value.mid(5));
             } else {
-                QTest::keyClick(c, Qt::Key_Home);
-                for (int i = 0; i < value.toInt(); ++i)
-                    QTest::keyClick(c, Qt::Key_Down);
-                QCOMPARE(c->currentIndex(), value.toInt());
+                pick(c, value.toInt());
             }
         } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
             if (b->isChecked() != (value == QLatin1String("1")))
@@ -51,9 +40,7 @@ void act(const QStringList &steps)
             QVERIFY2(s->isEnabled(), qPrintable(name));
             s->setValue(value.toInt());
         } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            QVERIFY2(e->isEnabled(), qPrintable(name));
-            e->clear();
-            QTest::keyClicks(e, value);
+            type(e, value);
         } else {
             QFAIL(qPrintable(QStringLiteral("cannot work ") + name));
         }
@@ -105,52 +92,10 @@ const QStringList old_settings = {
     "vsize_combo=2", "framerate_combo=4", "framerate_edit=old", "deint_check=1", "deint_combo=2",
     "fourcc_check=1", "fourcc_edit=OLD"};
 
-QString on_off(const QWidget *w)
-{
-    return w->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off");
-}
-
-// One control as one comparable text: "vsize_combo 6", "deint_combo 3 on",
-// "lame_bitrate_combo '100' typed on", "vsize_edit '320:240' on",
-// "lavc_qdiff_spin '3' on", "fourcc_check checked", "xvid_group shown".
-QString describe(const QWidget *w)
-{
-    const QString n = w->objectName();
-    if (auto *c = qobject_cast<const QComboBox *>(w)) {
-        // The editable combo's value is its text, with its list showing the
-        // item of that text when there is one.
-        if (c->isEditable()) {
-            const bool on_item = c->currentIndex() >= 0 && c->itemText(c->currentIndex()) == c->currentText();
-            return n + QStringLiteral(" '") + c->currentText() + QLatin1Char('\'')
-                   + (on_item ? QString() : QStringLiteral(" typed")) + on_off(w);
-        }
-        return n + QLatin1Char(' ') + QString::number(c->currentIndex())
-               + (c == mencset->deint_combo ? on_off(w) : QString());
-    }
-    if (auto *b = qobject_cast<const QCheckBox *>(w))
-        return n + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" unchecked"));
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return n + QStringLiteral(" '") + e->text() + QLatin1Char('\'') + on_off(w);
-    if (auto *s = qobject_cast<const QSpinBox *>(w))
-        return n + QStringLiteral(" '") + lcl::spin_text(s) + QLatin1Char('\'') + on_off(w);
-    if (qobject_cast<const QGroupBox *>(w))
-        return n + (w->isHidden() ? QStringLiteral(" hidden") : QStringLiteral(" shown"));
-    return QString();
-}
-
 // Every control of the dialog, and its extension.
-QStringList dialog_state()
+QStringList state()
 {
-    QStringList s;
-    for (const QWidget *w : mencset->findChildren<QWidget *>()) {
-        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        const QString d = describe(w);
-        if (!d.isEmpty())
-            s << d;
-    }
-    s << QStringLiteral("extension ") + mencset->get_extension();
-    return s;
+    return dialog_state(mencset, mencset->get_extension());
 }
 
 // The dialog's rules, whatever happened: each optional input enabled
@@ -229,88 +174,28 @@ QStringList as_loaded(QStringList state)
 
 // A hand-written mencoder profile "hand" in slot 0 that loads cleanly,
 // changed by attrs: KEY=VALUE sets a key, a bare KEY removes it.
-QByteArray hand_profile(const QStringList &attrs, const QString &children = {})
+QByteArray menc_profile(const QStringList &attrs, const QString &children = {})
 {
-    QList<QPair<QString, QString>> a = {
-        {"NAME", "hand"},         {"EXTENSION", ".mpg"},   {"VFORMAT", "1"},
-        {"VCODECLIB", "2"},       {"ACODECLIB", "2"},      {"VSIZE", "0"},
-        {"LAVCASPECT", "0"},      {"XVIDASPECT", "0"},     {"LAMEBITRATEMODE", "0"},
-        {"FRAMERATE", "0"},       {"SAMPLERATE", "0"},     {"LAVCVCODEC", "0"},
-        {"LAVCVBITRATE", "0"},    {"XVIDVBITRATE", "0"},   {"X264VBITRATE", "0"},
-        {"LAVCACODEC", "0"},      {"LAVCABITRATE", "0"}};
-    for (const QString &x : attrs) {
-        const QString key = x.section(QLatin1Char('='), 0, 0);
-        a.removeIf([&](const QPair<QString, QString> &p) { return p.first == key; });
-        if (x.contains(QLatin1Char('=')))
-            a.append({key, x.section(QLatin1Char('='), 1)});
-    }
-    QString slot;
-    for (const auto &p : a)
-        slot += QStringLiteral(" %1=\"%2\"").arg(p.first, p.second);
-    return QStringLiteral("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\">"
-                          "<profiles><mencoder><profile0%1>%2</profile0></mencoder>"
-                          "</profiles></CONFIG>\n")
-        .arg(slot, children)
-        .toUtf8();
+    return hand_profile("mencoder",
+                        {{"NAME", "hand"},         {"EXTENSION", ".mpg"},   {"VFORMAT", "1"},
+                         {"VCODECLIB", "2"},       {"ACODECLIB", "2"},      {"VSIZE", "0"},
+                         {"LAVCASPECT", "0"},      {"XVIDASPECT", "0"},     {"LAMEBITRATEMODE", "0"},
+                         {"FRAMERATE", "0"},       {"SAMPLERATE", "0"},     {"LAVCVCODEC", "0"},
+                         {"LAVCVBITRATE", "0"},    {"XVIDVBITRATE", "0"},   {"X264VBITRATE", "0"},
+                         {"LAVCACODEC", "0"},      {"LAVCABITRATE", "0"}},
+                        attrs, children);
 }
 
 } // namespace
 
-class MencoderProfilesTest : public QObject {
+class MencoderProfilesTest : public QObject, profiletest::Fixture {
     Q_OBJECT
 
-    std::unique_ptr<testutil::Sandbox> sandbox;
-    std::unique_ptr<testutil::Boxes> boxes;
-
-    void start(const QByteArray &conf = "<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\"/>\n")
-    {
-        testutil::write_file(sandbox->confpath(), conf);
-        create_windows({});
-    }
-    QByteArray file() const { return testutil::read_file(sandbox->confpath()); }
-    void save_as(const QString &name)
-    {
-        boxes->inputs << name;
-        mencset->save_pro_btn->click();
-        QVERIFY(boxes->inputs.isEmpty()); // the name was asked for
-    }
-    // "Manage Profiles", the given page, the first row, Load.
-    void load_from_window(int page = 2)
-    {
-        zarvoform->Save_Profile_Button->click();
-        QVERIFY(ProfileForm->isVisible());
-        ProfileForm->PageControl1->setCurrentIndex(page);
-        QListWidget *lists[] = {ProfileForm->profiles_list, ProfileForm->theo_profiles_list,
-                                ProfileForm->menc_profiles_list};
-        QListWidget *list = lists[page];
-        QVERIFY(list->count() > 0);
-        list->setCurrentRow(0);
-        ProfileForm->Profile_LoadButton->click();
-    }
-    // The item of the quick menu's "mencoder" submenu, as it is built on opening.
-    void load_from_quick_menu(const QString &name)
-    {
-        emit zarvoform->Profile_Menu->aboutToShow();
-        QAction *item = nullptr;
-        for (QAction *a : zarvoform->mencoder_submenu->actions())
-            if (a->text() == name)
-                item = a;
-        QVERIFY2(item, "not in the quick menu");
-        item->trigger();
-    }
+    void save_as(const QString &name) { save_with(mencset->save_pro_btn, name); }
 
 private slots:
-    void init()
-    {
-        sandbox = std::make_unique<testutil::Sandbox>();
-        boxes = std::make_unique<testutil::Boxes>();
-    }
-    void cleanup()
-    {
-        destroy_windows();
-        boxes.reset();
-        sandbox.reset();
-    }
+    void init() { set_up(); }
+    void cleanup() { tear_down(); }
 
     void recordBytes_data()
     {
@@ -367,25 +252,7 @@ private slots:
         start();
         mencset->SetExtension(extension);
         act(steps);
-        const QStringList before = dialog_state();
-        save_as(name);
-        QCOMPARE(boxes->messages, QStringList());
-        QCOMPARE(boxes->errors, QStringList());
-        const QByteArray expected = "<?xml version=\"1.0\"?>\n"
-                                    "<CONFIG IVTV=\"no\" profiles=\"zarvo\">\n"
-                                    "  <profiles>\n"
-                                    "    <mencoder>\n"
-                                    + slot
-                                    + "    </mencoder>\n"
-                                      "  </profiles>\n"
-                                      "</CONFIG>\n";
-        QCOMPARE(file(), expected);
-        QCOMPARE(dialog_state(), before);
-
-        // The same name again is refused with the message, the file unchanged.
-        save_as(name);
-        QCOMPARE(boxes->messages, QStringList{refused});
-        QCOMPARE(file(), expected);
+        check_record(mencset->save_pro_btn, "mencoder", name, slot, state);
     }
 
     void blankNameRefused_data()
@@ -426,7 +293,7 @@ private slots:
         act(steps);
         mencset->SetPass(1);
         const QString options = mencset->createCommand();
-        const QStringList saved = dialog_state();
+        const QStringList saved = state();
         save_as(QStringLiteral("round trip"));
         QCOMPARE(boxes->messages, QStringList());
 
@@ -434,35 +301,19 @@ private slots:
         mencset->SetExtension(QStringLiteral(".other"));
         zarvoform->ExtCombo->setEditText(QStringLiteral(".other"));
         zarvoform->ffmpegrad->setChecked(true);
-        QVERIFY(dialog_state() != saved);
+        QVERIFY(state() != saved);
 
         if (quick_menu)
-            load_from_quick_menu(QStringLiteral("round trip"));
+            load_from_quick_menu(zarvoform->mencoder_submenu, QStringLiteral("round trip"));
         else
-            load_from_window();
-        QCOMPARE(boxes->errors, QStringList());
-        QCOMPARE(dialog_state(), as_loaded(saved));
+            load_from_window(2);
+        check_load_outcome({}, QStringLiteral("round trip"), zarvoform->mencoderrad, nullptr, {});
+        QCOMPARE(state(), as_loaded(saved));
         check_invariants();
         QCOMPARE(mencset->createCommand(), options);
         QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mkv"));
-        QCOMPARE(zarvoform->Command_Memo->toPlainText(),
-                 QStringLiteral("Profile round trip loaded successfully !"));
-        QVERIFY(!zarvoform->ffmpegrad->isChecked());
-        QVERIFY(!zarvoform->fftherad->isChecked());
-        QVERIFY(zarvoform->mencoderrad->isChecked());
-        QVERIFY(!ProfileForm->isVisible());
 
-        // Saved again, the loaded settings give the same record.
-        const QByteArray once = file();
-        save_as(QStringLiteral("copy"));
-        const QByteArray twice = file();
-        const QByteArray first = once.mid(once.indexOf("<profile0 "),
-                                          once.indexOf("</mencoder>") - once.indexOf("<profile0 "));
-        const int at = twice.indexOf("<profile1 ");
-        QByteArray second = twice.mid(at, twice.indexOf("</mencoder>") - at);
-        second.replace("profile1 NAME=\"copy\"", "profile0 NAME=\"round trip\"");
-        second.replace("</profile1>", "</profile0>");
-        QCOMPARE(second, first);
+        check_saved_again(mencset->save_pro_btn);
     }
 
     // One hand-written profile per row over the old settings; a row with an
@@ -505,21 +356,21 @@ private slots:
                            "lame_quali_check checked", "lame_quali_spin '9' on"};
         QTest::newRow("index equal to the item count keeps the custom item")
             << QStringList{"FRAMERATE=5"} << "" << ""
-            << QStringList{"framerate_combo 4", "framerate_edit '' on"};
+            << QStringList{"framerate_combo 4 on", "framerate_edit '' on"};
         QTest::newRow("kept custom item reads the stored text")
             << QStringList{"FRAMERATE=5"} << "<FRAMERATE CUSTOM=\"stored\"/>" << ""
-            << QStringList{"framerate_combo 4", "framerate_edit 'stored' on"};
+            << QStringList{"framerate_combo 4 on", "framerate_edit 'stored' on"};
         QTest::newRow("index equal to the item count keeps a plain item")
             << QStringList{"VSIZE=7"} << "<VSIZE CUSTOM=\"9:9\"/>" << ""
-            << QStringList{"vsize_combo 2", "vsize_edit '' off"};
+            << QStringList{"vsize_combo 2 on", "vsize_edit '' off"};
         QTest::newRow("custom item reads its text")
             << QStringList{"X264VBITRATE=14"} << x264 << ""
-            << QStringList{"x264_vbitrate_combo 14", "x264_vbitrate_edit '1500k' on"};
+            << QStringList{"x264_vbitrate_combo 14 on", "x264_vbitrate_edit '1500k' on"};
         QTest::newRow("plain item keeps the edit's text")
             << QStringList{"X264VBITRATE=3"} << x264 << ""
-            << QStringList{"x264_vbitrate_combo 3", "x264_vbitrate_edit 'old264' off"};
+            << QStringList{"x264_vbitrate_combo 3 on", "x264_vbitrate_edit 'old264' off"};
         QTest::newRow("-1 selects no item")
-            << QStringList{"VFORMAT=-1"} << "" << "" << QStringList{"format_combo -1"};
+            << QStringList{"VFORMAT=-1"} << "" << "" << QStringList{"format_combo -1 on"};
         QTest::newRow("no video library, audio stream copy")
             << QStringList{"VCODECLIB=0", "ACODECLIB=1"} << "" << ""
             << QStringList{"lavc_group hidden", "xvid_group hidden", "x264_group hidden",
@@ -543,18 +394,18 @@ private slots:
         const QString abc = QStringLiteral("\"abc\" is an invalid integer");
         QTest::newRow("VFORMAT absent")
             << QStringList{"VFORMAT"} << "" << empty
-            << QStringList{"format_combo 5", "vcodec_lib_combo 4", "x264_group shown",
+            << QStringList{"format_combo 5 on", "vcodec_lib_combo 4 on", "x264_group shown",
                            "lame_bitrate_combo 'old' typed on"};
         // The groups stay those of the old libraries.
         QTest::newRow("VSIZE absent")
             << QStringList{"VSIZE", "LAMEBITRATECHECK=yes", "LAMEBITRATE=64"} << "" << empty
-            << QStringList{"vcodec_lib_combo 2", "acodec_lib_combo 2", "format_combo 1",
+            << QStringList{"vcodec_lib_combo 2 on", "acodec_lib_combo 2 on", "format_combo 1 on",
                            "lavc_group hidden", "x264_group shown", "a_lavc_group hidden",
                            "lame_group shown", "lame_abitrate_check checked",
-                           "lame_bitrate_combo '64' on", "vsize_combo 2", "framerate_combo 4"};
+                           "lame_bitrate_combo '64' on", "vsize_combo 2 on", "framerate_combo 4 on"};
         QTest::newRow("LAVCABITRATE abc")
             << QStringList{"LAVCACODEC=3", "LAVCABITRATE=abc"} << "" << abc
-            << QStringList{"lavc_acodec_combo 3", "lavc_abitrate_combo 0", "lavc_qdiff_spin '20' on"};
+            << QStringList{"lavc_acodec_combo 3 on", "lavc_abitrate_combo 0 on", "lavc_qdiff_spin '20' on"};
         // The box is on before the value is read.
         QTest::newRow("LAVCFIXEDQUANT abc")
             << QStringList{"LAVCFIXEDQUANT=abc"} << "" << abc
@@ -571,74 +422,23 @@ private slots:
         QFETCH(QString, children);
         QFETCH(QString, error);
         QFETCH(QStringList, expected);
-        start(hand_profile(attrs, children));
+        start(menc_profile(attrs, children));
         mencset->SetExtension(QStringLiteral(".old"));
         act(old_settings);
         zarvoform->Command_Memo->setPlainText(QStringLiteral("before"));
         zarvoform->ffmpegrad->setChecked(true);
         const QByteArray before = file();
 
-        load_from_window();
-        const QStringList state = dialog_state();
-        for (const QString &e : expected)
-            QVERIFY2(state.contains(e), qPrintable(e + QStringLiteral(" in ") + state.join(", ")));
+        load_from_window(2);
+        expect_in(state(), expected);
         // The extension comes first, so it is applied whatever follows.
         QCOMPARE(mencset->get_extension(), QStringLiteral(".mpg"));
         QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mpg"));
         QCOMPARE(file(), before);
-        if (error.isEmpty()) {
-            QCOMPARE(boxes->errors, QStringList());
+        check_load_outcome(error, QStringLiteral("hand"), zarvoform->mencoderrad,
+                           zarvoform->ffmpegrad, QStringLiteral("before"));
+        if (error.isEmpty())
             check_invariants();
-            QCOMPARE(zarvoform->Command_Memo->toPlainText(),
-                     QStringLiteral("Profile hand loaded successfully !"));
-            QVERIFY(zarvoform->mencoderrad->isChecked());
-            QVERIFY(!zarvoform->ffmpegrad->isChecked());
-            QVERIFY(!ProfileForm->isVisible());
-        } else {
-            QCOMPARE(boxes->errors, QStringList{error});
-            QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("before"));
-            QVERIFY(zarvoform->ffmpegrad->isChecked());
-            QVERIFY(!zarvoform->mencoderrad->isChecked());
-            QVERIFY(ProfileForm->isVisible());
-        }
-    }
-
-    // Names are unique per tool only.
-    void sameNameOtherTool()
-    {
-        start();
-        ffmpegform->SetExtension(QStringLiteral(".mpg"));
-        boxes->inputs << QStringLiteral("clip");
-        ffmpegform->profile_button->click();
-        fftheset->SetExtension(QStringLiteral(".ogv"));
-        boxes->inputs << QStringLiteral("clip");
-        fftheset->save_proBtn->click();
-        mencset->SetExtension(QStringLiteral(".mkv"));
-        save_as(QStringLiteral("clip"));
-        QCOMPARE(boxes->messages, QStringList());
-        const QByteArray f = file();
-        for (const char *tool : {"ffmpeg", "ffmpeg2theora", "mencoder"})
-            QVERIFY2(f.contains(QByteArray("<") + tool + ">\n      <profile0 NAME=\"clip\""), tool);
-
-        load_from_window(2);
-        QCOMPARE(boxes->errors, QStringList());
-        QVERIFY(zarvoform->mencoderrad->isChecked());
-        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mkv"));
-        load_from_window(0);
-        QVERIFY(zarvoform->ffmpegrad->isChecked());
-        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mpg"));
-        load_from_window(1);
-        QVERIFY(zarvoform->fftherad->isChecked());
-        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".ogv"));
-        load_from_quick_menu(QStringLiteral("clip"));
-        QCOMPARE(boxes->errors, QStringList());
-        QVERIFY(zarvoform->mencoderrad->isChecked());
-        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mkv"));
-        QCOMPARE(mencset->get_extension(), QStringLiteral(".mkv"));
-
-        // Within mencoder the name is taken.
-        save_as(QStringLiteral("clip"));
-        QCOMPARE(boxes->messages, QStringList{refused});
     }
 };
 

@@ -1,25 +1,28 @@
 // Profiles: the save flow and its slots, the profiles window's lists, Load
 // and Delete, the load frame and the quick menu.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QTabBar>
 #include <QtTest>
-#include <memory>
 
-#include "app/app.h"
 #include "main/Zarvomat.h"
 #include "main/globals.h"
 #include "platform/lcl.h"
 #include "platform/xmlconfig.h"
 #include "profiles/ZProfileForm.h"
+#include "settings/ffmpegset.h"
+#include "settings/fftheset.h"
+#include "settings/mencset.h"
 #include "settings/profilesave.h"
+#include "support/profiletest.h"
 #include "support/testutil.h"
 
 namespace {
 
-const QString refused = QStringLiteral("This Profile-Name already exists or is empty. Please try again");
+using profiletest::refused;
 
 // A stored ffmpeg profile that loads cleanly: the nine combo keys at 0.
 QString ffslot(int n, const QString &name, const QString &ext = QStringLiteral(".avi"))
@@ -76,19 +79,9 @@ QString stored(const QString &key)
 
 } // namespace
 
-class ProfilesTest : public QObject {
+class ProfilesTest : public QObject, profiletest::Fixture {
     Q_OBJECT
 
-    std::unique_ptr<testutil::Sandbox> sandbox;
-    std::unique_ptr<testutil::Boxes> boxes;
-
-    void start(const QByteArray &conf = QByteArray())
-    {
-        if (!conf.isNull())
-            testutil::write_file(sandbox->confpath(), conf);
-        create_windows({});
-    }
-    QByteArray file() const { return testutil::read_file(sandbox->confpath()); }
     // Names stored in slots 0..n-1 of a tool.
     QStringList names(ProfileTool tool, int n = 6) const
     {
@@ -99,40 +92,21 @@ class ProfilesTest : public QObject {
         return r;
     }
     void manage() { zarvoform->Save_Profile_Button->click(); }
-    QAction *quick_item(QMenu *submenu, const QString &text)
-    {
-        zarvoform->Profile_MenuPopup();
-        if (!submenu)
-            return nullptr;
-        for (QAction *a : submenu->actions())
-            if (a->text() == text)
-                return a;
-        return nullptr;
-    }
 
 private slots:
-    void init()
-    {
-        sandbox = std::make_unique<testutil::Sandbox>();
-        boxes = std::make_unique<testutil::Boxes>();
-    }
-    void cleanup()
-    {
-        destroy_windows();
-        boxes.reset();
-        sandbox.reset();
-    }
+    void init() { set_up(); }
+    void cleanup() { tear_down(); }
 
     void firstStartFile()
     {
-        start();
+        start(QByteArray());
         QCOMPARE(file(), QByteArray("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\"/>\n"));
         QCOMPARE(boxes->errors, QStringList());
     }
 
     void markerOnlyWhenFileExists()
     {
-        start();
+        start(QByteArray());
         QFile::remove(sandbox->confpath());
         ProfileForm->FormCreate();
         QVERIFY(!QFile::exists(sandbox->confpath()));
@@ -216,18 +190,50 @@ private slots:
         }
     }
 
-    void nameOfOtherEncoderIsFree()
+    // Names are unique per tool only; a load touches its own dialog alone.
+    void sameNameEveryTool()
     {
-        start(config(slot(0, "clip")));
-        boxes->inputs << QStringLiteral("clip");
-        save(ProfileTool::mencoder);
+        start();
+        ffmpegform->SetExtension(QStringLiteral(".mpg"));
+        save_with(ffmpegform->profile_button, QStringLiteral("clip"));
+        fftheset->SetExtension(QStringLiteral(".ogv"));
+        save_with(fftheset->save_proBtn, QStringLiteral("clip"));
+        mencset->SetExtension(QStringLiteral(".mkv"));
+        save_with(mencset->save_pro_btn, QStringLiteral("clip"));
         QCOMPARE(boxes->messages, QStringList());
-        QCOMPARE(names(ProfileTool::mencoder).at(0), QStringLiteral("clip"));
+        const QByteArray f = file();
+        for (const char *tool : {"ffmpeg", "ffmpeg2theora", "mencoder"})
+            QVERIFY2(f.contains(QByteArray("<") + tool + ">\n      <profile0 NAME=\"clip\""), tool);
+        const auto extensions = [] {
+            return QStringList{zarvoform->ExtCombo->currentText(), ffmpegform->extension,
+                               fftheset->get_extension(), mencset->get_extension()};
+        };
+
+        profiletest::load_from_window(2);
+        check_load_outcome({}, QStringLiteral("clip"), zarvoform->mencoderrad, nullptr, {});
+        QCOMPARE(extensions(), (QStringList{".mkv", ".mpg", ".ogv", ".mkv"}));
+        profiletest::load_from_window(0);
+        check_load_outcome({}, QStringLiteral("clip"), zarvoform->ffmpegrad, nullptr, {});
+        QCOMPARE(extensions(), (QStringList{".mpg", ".mpg", ".ogv", ".mkv"}));
+        profiletest::load_from_window(1);
+        check_load_outcome({}, QStringLiteral("clip"), zarvoform->fftherad, nullptr, {});
+        QCOMPARE(extensions(), (QStringList{".ogv", ".mpg", ".ogv", ".mkv"}));
+        profiletest::load_from_quick_menu(zarvoform->mencoder_submenu, QStringLiteral("clip"));
+        check_load_outcome({}, QStringLiteral("clip"), zarvoform->mencoderrad, nullptr, {});
+        QCOMPARE(extensions(), (QStringList{".mkv", ".mpg", ".ogv", ".mkv"}));
+
+        // Within one tool the name is taken.
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+                 ffmpegform->profile_button, fftheset->save_proBtn, mencset->save_pro_btn}) {
+            boxes->messages.clear();
+            save_with(b, QStringLiteral("clip"));
+            QCOMPARE(boxes->messages, QStringList{refused});
+        }
     }
 
     void oneCharacterNameSavedNotListed()
     {
-        start();
+        start(QByteArray());
         boxes->inputs << QStringLiteral("x") << QStringLiteral("xy") << QStringLiteral("x");
         save(ProfileTool::ffmpeg);
         save(ProfileTool::ffmpeg);
@@ -423,7 +429,7 @@ private slots:
         QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("Profile clip loaded successfully !"));
 
         // The quick menu passes the caption unchanged.
-        QAction *item = quick_item(zarvoform->MenuItem2, QStringLiteral(" clip"));
+        QAction *item = profiletest::quick_menu_item(zarvoform->MenuItem2, QStringLiteral(" clip"));
         QVERIFY(item);
         item->trigger();
         QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mkv"));
@@ -433,7 +439,7 @@ private slots:
     void quickMenuLoadsWithWindowHidden()
     {
         start(config(ffslot(0, "quick", ".xyz")));
-        QAction *item = quick_item(zarvoform->MenuItem2, QStringLiteral("quick"));
+        QAction *item = profiletest::quick_menu_item(zarvoform->MenuItem2, QStringLiteral("quick"));
         QVERIFY(item);
         zarvoform->mencoderrad->setChecked(true);
         item->trigger();

@@ -1,41 +1,20 @@
 // ffmpeg2theora profiles: the record as written by "Save as Profile", and
 // loading it back into the dialog and the main window.
-#include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QtTest>
-#include <memory>
 
-#include "app/app.h"
 #include "main/Zarvomat.h"
-#include "platform/lcl.h"
 #include "profiles/ZProfileForm.h"
-#include "settings/ffmpegset.h"
 #include "settings/fftheset.h"
+#include "support/profiletest.h"
 #include "support/testutil.h"
 
 namespace {
 
-const QString refused = QStringLiteral("This Profile-Name already exists or is empty. Please try again");
-
-// Picks the item at index with the keyboard, as a user would.
-void pick(QComboBox *combo, int index)
-{
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(combo->currentIndex(), index);
-}
-
-void type(QLineEdit *edit, const QString &text)
-{
-    QVERIFY(edit->isEnabled());
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
+using namespace profiletest;
 
 void turn_on(QCheckBox *box)
 {
@@ -43,42 +22,10 @@ void turn_on(QCheckBox *box)
     box->click();
 }
 
-QString on_off(const QWidget *w)
-{
-    return w->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off");
-}
-
-// One control as one comparable text: "size_check checked",
-// "width_edit '320' on", "bitrate_spin '600' off", "qual_track 8 on", "aspect_combo 6".
-QString describe(const QWidget *w)
-{
-    const QString n = w->objectName();
-    if (auto *c = qobject_cast<const QComboBox *>(w))
-        return n + QLatin1Char(' ') + QString::number(c->currentIndex());
-    if (auto *b = qobject_cast<const QCheckBox *>(w))
-        return n + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" unchecked"));
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return n + QStringLiteral(" '") + e->text() + QLatin1Char('\'') + on_off(w);
-    if (auto *s = qobject_cast<const QSpinBox *>(w))
-        return n + QStringLiteral(" '") + lcl::spin_text(s) + QLatin1Char('\'') + on_off(w);
-    if (auto *t = qobject_cast<const QSlider *>(w))
-        return n + QLatin1Char(' ') + QString::number(t->value()) + on_off(w);
-    return QString();
-}
-
 // Every control of the dialog, and its extension.
-QStringList dialog_state()
+QStringList state()
 {
-    QStringList s;
-    for (const QWidget *w : fftheset->findChildren<QWidget *>()) {
-        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        const QString d = describe(w);
-        if (!d.isEmpty())
-            s << d;
-    }
-    s << QStringLiteral("extension ") + fftheset->get_extension();
-    return s;
+    return dialog_state(fftheset, fftheset->get_extension());
 }
 
 // What the dialog promises whatever happened: each optional input enabled
@@ -111,69 +58,20 @@ void check_invariants()
 
 // A hand-written ffmpeg2theora profile "hand" in slot 0 that loads cleanly,
 // changed by attrs: KEY=VALUE sets a key, a bare KEY removes it.
-QByteArray hand_profile(const QStringList &attrs, const QString &children = {})
+QByteArray theo_profile(const QStringList &attrs, const QString &children = {})
 {
-    QList<QPair<QString, QString>> a = {{"NAME", "hand"},
-                                        {"EXTENSION", ".ogx"},
-                                        {"ASPECT", "0"},
-                                        {"SAMPLERATE", "0"}};
-    for (const QString &x : attrs) {
-        const QString key = x.section(QLatin1Char('='), 0, 0);
-        a.removeIf([&](const QPair<QString, QString> &p) { return p.first == key; });
-        if (x.contains(QLatin1Char('=')))
-            a.append({key, x.section(QLatin1Char('='), 1)});
-    }
-    QString slot;
-    for (const auto &p : a)
-        slot += QStringLiteral(" %1=\"%2\"").arg(p.first, p.second);
-    return QStringLiteral("<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\" profiles=\"zarvo\">"
-                          "<profiles><ffmpeg2theora><profile0%1>%2</profile0></ffmpeg2theora>"
-                          "</profiles></CONFIG>\n")
-        .arg(slot, children)
-        .toUtf8();
+    return hand_profile("ffmpeg2theora",
+                        {{"NAME", "hand"}, {"EXTENSION", ".ogx"}, {"ASPECT", "0"},
+                         {"SAMPLERATE", "0"}},
+                        attrs, children);
 }
 
 } // namespace
 
-class TheoraProfilesTest : public QObject {
+class TheoraProfilesTest : public QObject, profiletest::Fixture {
     Q_OBJECT
 
-    std::unique_ptr<testutil::Sandbox> sandbox;
-    std::unique_ptr<testutil::Boxes> boxes;
-
-    void start(const QByteArray &conf = "<?xml version=\"1.0\"?>\n<CONFIG IVTV=\"no\"/>\n")
-    {
-        testutil::write_file(sandbox->confpath(), conf);
-        create_windows({});
-    }
-    QByteArray file() const { return testutil::read_file(sandbox->confpath()); }
-    void save_as(const QString &name)
-    {
-        boxes->inputs << name;
-        fftheset->save_proBtn->click();
-    }
-    // "Manage Profiles", the ffmpeg2theora page, the first row, Load.
-    void load_from_window(int page = 1)
-    {
-        zarvoform->Save_Profile_Button->click();
-        QVERIFY(ProfileForm->isVisible());
-        ProfileForm->PageControl1->setCurrentIndex(page);
-        QListWidget *list = page == 1 ? ProfileForm->theo_profiles_list : ProfileForm->profiles_list;
-        QVERIFY(list->count() > 0);
-        list->setCurrentRow(0);
-        ProfileForm->Profile_LoadButton->click();
-    }
-    // The item of the quick menu's "ffmpeg2theora" submenu, as it is built on opening.
-    void load_from_quick_menu(const QString &name)
-    {
-        emit zarvoform->Profile_Menu->aboutToShow();
-        QAction *item = nullptr;
-        for (QAction *a : zarvoform->fftheo_submenu->actions())
-            if (a->text() == name)
-                item = a;
-        QVERIFY2(item, "not in the quick menu");
-        item->trigger();
-    }
+    void save_as(const QString &name) { save_with(fftheset->save_proBtn, name); }
 
     // Every box on, both custom items with texts.
     void every_option()
@@ -254,17 +152,8 @@ class TheoraProfilesTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        sandbox = std::make_unique<testutil::Sandbox>();
-        boxes = std::make_unique<testutil::Boxes>();
-    }
-    void cleanup()
-    {
-        destroy_windows();
-        boxes.reset();
-        sandbox.reset();
-    }
+    void init() { set_up(); }
+    void cleanup() { tear_down(); }
 
     void recordBytes_data()
     {
@@ -311,25 +200,7 @@ private slots:
             f->audio_qual_track->setValue(f->audio_qual_track->minimum());
             pick(f->aspect_combo, 6);
         }
-        const QStringList before = dialog_state();
-        save_as(name);
-        QCOMPARE(boxes->messages, QStringList());
-        QCOMPARE(boxes->errors, QStringList());
-        const QByteArray expected = "<?xml version=\"1.0\"?>\n"
-                                    "<CONFIG IVTV=\"no\" profiles=\"zarvo\">\n"
-                                    "  <profiles>\n"
-                                    "    <ffmpeg2theora>\n"
-                                    + slot
-                                    + "    </ffmpeg2theora>\n"
-                                      "  </profiles>\n"
-                                      "</CONFIG>\n";
-        QCOMPARE(file(), expected);
-        QCOMPARE(dialog_state(), before);
-
-        // The same name again is refused with the message, the file unchanged.
-        save_as(name);
-        QCOMPARE(boxes->messages, QStringList{refused});
-        QCOMPARE(file(), expected);
+        check_record(fftheset->save_proBtn, "ffmpeg2theora", name, slot, state);
     }
 
     void blankNameEndsSilently_data()
@@ -347,7 +218,6 @@ private slots:
         // The store is not even opened: it would write the file anew.
         QVERIFY(QFile::remove(sandbox->confpath()));
         save_as(name);
-        QVERIFY(boxes->inputs.isEmpty()); // the name was asked for
         QCOMPARE(boxes->messages, QStringList());
         QCOMPARE(boxes->errors, QStringList());
         QVERIFY(!QFile::exists(sandbox->confpath()));
@@ -368,7 +238,7 @@ private slots:
         QFETCH(bool, quick_menu);
         start();
         setup == 0 ? every_option() : some_options();
-        QStringList saved = dialog_state();
+        QStringList saved = state();
         const QString ext = fftheset->get_extension();
         save_as(QStringLiteral("round trip"));
         QCOMPARE(boxes->messages, QStringList());
@@ -377,38 +247,22 @@ private slots:
         fftheset->SetExtension(QStringLiteral(".other"));
         zarvoform->ExtCombo->setEditText(QStringLiteral(".other"));
         zarvoform->mencoderrad->setChecked(true);
-        QVERIFY(dialog_state() != saved);
+        QVERIFY(state() != saved);
 
         if (quick_menu)
-            load_from_quick_menu(QStringLiteral("round trip"));
+            load_from_quick_menu(zarvoform->fftheo_submenu, QStringLiteral("round trip"));
         else
-            load_from_window();
-        QCOMPARE(boxes->errors, QStringList());
+            load_from_window(1);
+        check_load_outcome({}, QStringLiteral("round trip"), zarvoform->fftherad, nullptr, {});
         // A channel count that was not stored leaves the spin edit empty.
         if (!fftheset->channel_check->isChecked())
             saved.replaceInStrings(QStringLiteral("channel_spin '0' off"),
                                    QStringLiteral("channel_spin '' off"));
-        QCOMPARE(dialog_state(), saved);
+        QCOMPARE(state(), saved);
         check_invariants();
         QCOMPARE(zarvoform->ExtCombo->currentText(), ext);
-        QCOMPARE(zarvoform->Command_Memo->toPlainText(),
-                 QStringLiteral("Profile round trip loaded successfully !"));
-        QVERIFY(!zarvoform->ffmpegrad->isChecked());
-        QVERIFY(zarvoform->fftherad->isChecked());
-        QVERIFY(!zarvoform->mencoderrad->isChecked());
-        QVERIFY(!ProfileForm->isVisible());
 
-        // Saved again, the loaded settings give the same record.
-        const QByteArray once = file();
-        save_as(QStringLiteral("copy"));
-        QByteArray twice = file();
-        const QByteArray first = once.mid(once.indexOf("<profile0 "),
-                                          once.indexOf("</ffmpeg2theora>") - once.indexOf("<profile0 "));
-        const int at = twice.indexOf("<profile1 ");
-        QByteArray second = twice.mid(at, twice.indexOf("</ffmpeg2theora>") - at);
-        second.replace("profile1 NAME=\"copy\"", "profile0 NAME=\"round trip\"");
-        second.replace("</profile1>", "</profile0>");
-        QCOMPARE(second, first);
+        check_saved_again(fftheset->save_proBtn);
     }
 
     // One hand-written profile per row over the old settings; a row with an
@@ -428,15 +282,15 @@ private slots:
             << QStringList{"size_check unchecked", "width_edit '' off", "height_edit '' off"};
         QTest::newRow("custom index with its text")
             << QStringList{"ASPECT=6", "SAMPLERATE=5"} << stored << ""
-            << QStringList{"aspect_combo 6", "aspect_custom_edit 'stored' on", "sample_combo 5",
+            << QStringList{"aspect_combo 6 on", "aspect_custom_edit 'stored' on", "sample_combo 5 on",
                            "sample_edit 's' on"};
         QTest::newRow("plain index, custom text not read")
             << QStringList{"ASPECT=2", "SAMPLERATE=1"} << stored << ""
-            << QStringList{"aspect_combo 2", "aspect_custom_edit 'typed' off", "sample_combo 1",
+            << QStringList{"aspect_combo 2 on", "aspect_custom_edit 'typed' off", "sample_combo 1 on",
                            "sample_edit 'sold' off"};
         QTest::newRow("index equal to the item count keeps the selection")
             << QStringList{"ASPECT=7", "SAMPLERATE=6"} << stored << ""
-            << QStringList{"aspect_combo 6", "aspect_custom_edit 'typed' on", "sample_combo 5",
+            << QStringList{"aspect_combo 6 on", "aspect_custom_edit 'typed' on", "sample_combo 5 on",
                            "sample_edit 'sold' on"};
         QTest::newRow("CHANNELS absent")
             << QStringList{} << "" << ""
@@ -471,10 +325,10 @@ private slots:
         const QString abc = QStringLiteral("\"abc\" is an invalid integer");
         QTest::newRow("ASPECT abc")
             << QStringList{"ASPECT=abc"} << "" << abc
-            << QStringList{"aspect_combo 6", "aspect_custom_edit 'typed' on", "sample_combo 5"};
+            << QStringList{"aspect_combo 6 on", "aspect_custom_edit 'typed' on", "sample_combo 5 on"};
         QTest::newRow("SAMPLERATE absent")
             << QStringList{"ASPECT=3", "SAMPLERATE"} << stored << empty
-            << QStringList{"aspect_combo 3", "aspect_custom_edit 'typed' off", "sample_combo 5",
+            << QStringList{"aspect_combo 3 on", "aspect_custom_edit 'typed' off", "sample_combo 5 on",
                            "sample_edit 'sold' on", "framerate_edit '25' on"};
         QTest::newRow("VQUALI abc")
             << QStringList{"WIDTH=640", "VBITRATE=900", "VQUALI=abc"} << "" << abc
@@ -497,58 +351,20 @@ private slots:
         QFETCH(QString, children);
         QFETCH(QString, error);
         QFETCH(QStringList, expected);
-        start(hand_profile(attrs, children));
+        start(theo_profile(attrs, children));
         old_settings();
         const QByteArray before = file();
 
-        load_from_window();
-        const QStringList state = dialog_state();
-        for (const QString &e : expected)
-            QVERIFY2(state.contains(e), qPrintable(e + QStringLiteral(" in ") + state.join(", ")));
+        load_from_window(1);
+        expect_in(state(), expected);
         // The extension comes first, so it is applied whatever follows.
         QCOMPARE(fftheset->get_extension(), QStringLiteral(".ogx"));
         QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".ogx"));
         QCOMPARE(file(), before);
-        if (error.isEmpty()) {
-            QCOMPARE(boxes->errors, QStringList());
+        check_load_outcome(error, QStringLiteral("hand"), zarvoform->fftherad,
+                           zarvoform->mencoderrad, QStringLiteral("before"));
+        if (error.isEmpty())
             check_invariants();
-            QCOMPARE(zarvoform->Command_Memo->toPlainText(),
-                     QStringLiteral("Profile hand loaded successfully !"));
-            QVERIFY(zarvoform->fftherad->isChecked());
-            QVERIFY(!zarvoform->mencoderrad->isChecked());
-            QVERIFY(!ProfileForm->isVisible());
-        } else {
-            QCOMPARE(boxes->errors, QStringList{error});
-            QCOMPARE(zarvoform->Command_Memo->toPlainText(), QStringLiteral("before"));
-            QVERIFY(zarvoform->mencoderrad->isChecked());
-            QVERIFY(!zarvoform->fftherad->isChecked());
-            QVERIFY(ProfileForm->isVisible());
-        }
-    }
-
-    // Names are unique per tool only.
-    void sameNameOtherTool()
-    {
-        start();
-        ffmpegform->SetExtension(QStringLiteral(".mpg"));
-        boxes->inputs << QStringLiteral("clip");
-        ffmpegform->profile_button->click();
-        fftheset->SetExtension(QStringLiteral(".ogv"));
-        save_as(QStringLiteral("clip"));
-        QCOMPARE(boxes->messages, QStringList());
-        const QByteArray f = file();
-        QVERIFY(f.contains("<ffmpeg>\n      <profile0 NAME=\"clip\""));
-        QVERIFY(f.contains("<ffmpeg2theora>\n      <profile0 NAME=\"clip\""));
-
-        load_from_window(1);
-        QCOMPARE(boxes->errors, QStringList());
-        QVERIFY(zarvoform->fftherad->isChecked());
-        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".ogv"));
-        load_from_window(0);
-        QCOMPARE(boxes->errors, QStringList());
-        QVERIFY(zarvoform->ffmpegrad->isChecked());
-        QCOMPARE(zarvoform->ExtCombo->currentText(), QStringLiteral(".mpg"));
-        QCOMPARE(fftheset->get_extension(), QStringLiteral(".ogv"));
     }
 };
 

@@ -55,12 +55,13 @@ const QList<Mapping> &mappings()
     return m;
 }
 
-// A stand-in for ffmpeg that prints the list in FAKE_FFMPEG_LIST and counts
-// its runs; its standard error holds every candidate, which must not count.
+// A stand-in for ffmpeg that prints the list beside it and counts its runs;
+// its standard error holds every candidate, which must not count.
 const char fake_ffmpeg[] = "#!/bin/sh\n"
-                           "echo run >> \"$FAKE_FFMPEG_RUNS\"\n"
+                           "here=$(dirname \"$0\")\n"
+                           "echo run >> \"$here/runs\"\n"
                            "echo 'libxvid libx264 libmp3lame libfaac' >&2\n"
-                           "cat \"$FAKE_FFMPEG_LIST\"\n";
+                           "cat \"$here/list\"\n";
 
 const QByteArray decl = "<?xml version=\"1.0\"?>\n";
 
@@ -192,23 +193,15 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(int, runs);
         QFETCH(QByteArray, file);
-        QTemporaryDir bin;
-        testutil::write_file(bin.filePath("ffmpeg"), fake_ffmpeg);
-        QFile::setPermissions(bin.filePath("ffmpeg"), QFile::ReadOwner | QFile::ExeOwner);
-        testutil::write_file(bin.filePath("list"), list);
-        qputenv("FAKE_FFMPEG_LIST", bin.filePath("list").toLocal8Bit());
-        qputenv("FAKE_FFMPEG_RUNS", bin.filePath("runs").toLocal8Bit());
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        testutil::FakeProgram ffmpeg(QStringLiteral("ffmpeg"), fake_ffmpeg);
+        testutil::write_file(ffmpeg.file("list"), list);
         QFile::remove(confpath);
         if (!stored.isEmpty())
             testutil::write_file(confpath, stored);
 
-        auto vp = std::make_unique<vprofile>(QStringLiteral("curpro"));
-        qputenv("PATH", path);
-        QCOMPARE((QStringList{vp->xvid_codec, vp->avc_codec, vp->mp3_codec, vp->aac_codec}),
-                 fields);
-        QCOMPARE(testutil::read_file(bin.filePath("runs")).count("run"), runs);
+        const vprofile vp(QStringLiteral("curpro"));
+        QCOMPARE((QStringList{vp.xvid_codec, vp.avc_codec, vp.mp3_codec, vp.aac_codec}), fields);
+        QCOMPARE(testutil::read_file(ffmpeg.file("runs")).count("run"), runs);
         QCOMPARE(testutil::read_file(confpath), file);
     }
 
@@ -226,16 +219,13 @@ private slots:
         QFile::remove(confpath);
         if (!stored.isEmpty())
             testutil::write_file(confpath, stored);
-        QTemporaryDir empty;
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", empty.path().toLocal8Bit());
         QString message;
         try {
+            const testutil::ScopedPath nothing_found("");
             vprofile vp(QStringLiteral("curpro"));
         } catch (const EProcess &e) {
             message = e.message();
         }
-        qputenv("PATH", path);
         QCOMPARE(message, QStringLiteral("Executable not found: \"ffmpeg\""));
         QCOMPARE(QFile::exists(confpath), !stored.isEmpty());
         QCOMPARE(testutil::read_file(confpath), stored);

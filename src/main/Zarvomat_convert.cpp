@@ -314,6 +314,9 @@ void Tzarvoform::next_job(int index)
                         skip_line(t);
                         ++file_index;
                     } else {
+                        // Pass 2 works on this file, whatever happens to the
+                        // list meanwhile.
+                        twopass_item = *item_list.at(row);
                         const QString command = build_command(item_list.at(row)->path, row, 1);
                         Command_Memo->appendPlainText(command);
                         pass_no = 2;
@@ -321,13 +324,13 @@ void Tzarvoform::next_job(int index)
                         progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
                     }
                 } else {
-                    delete_if_exists(output_name(row));
-                    const QString command = build_command(item_list.at(row)->path, row, 2);
+                    delete_if_exists(output_name(kTwopassRow));
+                    const QString command = build_command(twopass_item.path, kTwopassRow, 2);
                     Command_Memo->appendPlainText(command);
                     pass_no = 1;
                     const int no = file_index;
                     ++file_index;
-                    start_sequence_job(command, row, no, item_list.size());
+                    start_sequence_job(command, kTwopassRow, no, item_list.size());
                     progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
                 }
                 if (item_list.size() < file_index)
