@@ -36,6 +36,18 @@ void set_old_mtime(const QString &path)
     ::utime(QFile::encodeName(path).constData(), &t);
 }
 
+// A text from UTF-16 code units, lone surrogates included.
+QString units(std::initializer_list<char16_t> codes)
+{
+    QString s;
+    for (const char16_t c : codes)
+        s += QChar(c);
+    return s;
+}
+
+const QString kTooDeep =
+    QStringLiteral("The nesting of elements is too deep (more than 256 levels)");
+
 qint64 mtime(const QString &path)
 {
     return QFileInfo(path).lastModified().toSecsSinceEpoch();
@@ -340,6 +352,11 @@ private slots:
         QTest::newRow("second root")
             << QByteArray("<CONFIG/>\n<CONFIG/>")
             << "In '@' (line 2 pos 9): Extra content at end of document.";
+        // Refused at the first element past the bound, however deep the file.
+        QTest::newRow("one level too deep")
+            << testutil::deep_config(257) << "In '@' (line 2 pos 779): " + kTooDeep;
+        QTest::newRow("100000 levels deep")
+            << testutil::deep_config(100000) << "In '@' (line 2 pos 779): " + kTooDeep;
     }
     void bad_files()
     {
@@ -348,6 +365,67 @@ private slots:
         testutil::write_file(file(), content);
         QCOMPARE(error_of([&] { TXMLConfig c(file()); }), message.replace('@', file()));
         QCOMPARE(testutil::read_file(file()), content);
+    }
+
+    // The deepest nesting allowed reads, takes a value and is written back;
+    // a key one element deeper is refused before anything is created.
+    void nesting_at_the_bound()
+    {
+        testutil::write_file(file(), testutil::deep_config(256));
+        const QString path = QStringList(256, QStringLiteral("a")).join(QLatin1Char('/'));
+        {
+            TXMLConfig c(file());
+            c.SetValue(path + "/x", "deep");
+            c.Close();
+        }
+        TXMLConfig c(file());
+        QCOMPARE(c.GetValue(path + "/x"), QStringLiteral("deep"));
+        QCOMPARE(error_of([&] { c.SetValue(path + "/a/x", "v"); }), kTooDeep);
+        QCOMPARE(c.GetValue(path + "/a/x", "d"), QStringLiteral("d"));
+        QVERIFY(!c.Modified());
+
+        TXMLConfig empty(file("new"));
+        QCOMPARE(error_of([&] { empty.SetValue(path + "/b/x", "v"); }), kTooDeep);
+        QVERIFY(!empty.Modified());
+        empty.Close();
+        QVERIFY(!QFile::exists(file("new")));
+    }
+
+    // CanHold says exactly which texts a write and a read give back unchanged.
+    void storable_text_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("tab, line feed, carriage return") << units({'a', 9, 'b', 10, 'c', 13, 'd'}) << true;
+        QTest::newRow("CR LF") << units({'a', 13, 10}) << true;
+        QTest::newRow("U+0001") << units({'a', 1, 'b'}) << false;
+        QTest::newRow("NUL") << units({'a', 0, 'b'}) << false;
+        QTest::newRow("U+001F") << units({0x1F}) << false;
+        QTest::newRow("DEL and C1 controls") << units({'a', 0x7F, 0x85, 0x9F}) << true;
+        QTest::newRow("U+FFFD") << units({0xFFFD}) << true;
+        QTest::newRow("U+FFFE") << units({'a', 0xFFFE}) << false;
+        QTest::newRow("U+FFFF") << units({0xFFFF, 'b'}) << false;
+        QTest::newRow("U+FDD0") << units({0xFDD0}) << true;
+        QTest::newRow("pair") << units({'a', 0xD83D, 0xDE00, 'b'}) << true;
+        QTest::newRow("U+10FFFF") << units({0xDBFF, 0xDFFF}) << true;
+        QTest::newRow("lone high surrogate") << units({'a', 0xD800, 'b'}) << false;
+        QTest::newRow("high surrogate at the end") << units({'a', 0xD83D}) << false;
+        QTest::newRow("lone low surrogate") << units({'a', 0xDC00, 'b'}) << false;
+        QTest::newRow("pair reversed") << units({0xDE00, 0xD83D}) << false;
+    }
+    void storable_text()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, holds);
+        QCOMPARE(TXMLConfig::CanHold(text), holds);
+        const QString key = QStringLiteral("profiles/ffmpeg/profile0/NAME");
+        {
+            TXMLConfig c(file());
+            c.SetValue(key, text);
+            c.Close();
+        }
+        TXMLConfig c(file());
+        QCOMPARE(c.GetValue(key) == text, holds);
     }
 
     // A file that is there but cannot be read is never taken for an empty

@@ -84,6 +84,9 @@ QString encode_name(const QString &component)
     return r;
 }
 
+const QString too_deep = QStringLiteral("The nesting of elements is too deep (more than %1 levels)")
+                             .arg(TXMLConfig::max_depth);
+
 QStringList encoded_path(const QString &key)
 {
     QStringList parts = key.split(QLatin1Char('/'));
@@ -192,6 +195,11 @@ TXMLConfig::TXMLConfig(const QString &filename) : root_(new Node), filename_(fil
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
+            // The element being read lies at depth open.size().
+            if (int(open.size()) > max_depth) {
+                reader.raiseError(too_deep);
+                break;
+            }
             Node *node;
             if (open.empty()) {
                 if (reader.qualifiedName() != QLatin1String("CONFIG"))
@@ -234,6 +242,9 @@ QString TXMLConfig::GetValue(const QString &key, const QString &def) const
 void TXMLConfig::SetValue(const QString &key, const QString &value)
 {
     const QStringList parts = encoded_path(key);
+    // Every component but the attribute is one element below the root.
+    if (parts.size() - 1 > max_depth)
+        throw EXMLConfig(too_deep);
     Node *node = walk(root_.get(), parts, true, true);
     if (auto *a = node->attribute(parts.back())) {
         if (a->second == value)
@@ -290,6 +301,24 @@ void TXMLConfig::Close()
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EXMLConfig(QStringLiteral("Unable to create file \"%1\"").arg(filename_));
     modified_ = false;
+}
+
+bool TXMLConfig::CanHold(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20) {
+            if (c != '\t' && c != '\n' && c != '\r')
+                return false;
+        } else if (QChar::isHighSurrogate(c)) {
+            if (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate())
+                return false;
+            ++i; // a pair stands for a character beyond U+FFFF, which XML holds
+        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TXMLConfig::Modified() const

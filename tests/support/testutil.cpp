@@ -105,6 +105,12 @@ void write_file(const QString &path, const QByteArray &data)
         f.write(data);
 }
 
+QByteArray deep_config(int depth)
+{
+    return "<?xml version=\"1.0\"?>\n<CONFIG>" + QByteArray("<a>").repeated(depth)
+           + QByteArray("</a>").repeated(depth) + "</CONFIG>\n";
+}
+
 bool wait_until(const std::function<bool()> &pred, int timeout_ms)
 {
     QDeadlineTimer deadline(timeout_ms);

@@ -52,6 +52,10 @@ QString run_output(const QString &program, const QStringList &args, int timeout_
 QByteArray read_file(const QString &path);
 void write_file(const QString &path, const QByteArray &data);
 
+// A well-formed configuration file whose deepest element, an a inside
+// CONFIG inside ..., lies at depth (CONFIG being depth 0), all on line 2.
+QByteArray deep_config(int depth);
+
 // Processes events until pred() holds or the timeout passes.
 bool wait_until(const std::function<bool()> &pred, int timeout_ms = 30000);
 
