@@ -530,14 +530,27 @@ private slots:
         }
     }
 
-    void foreignRootRefusesEverything()
+    // A file the store refuses, put in place while the program runs.
+    void refusedFileRefusesEverything_data()
     {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<QString>("error"); // '@' stands for the file's path
+        QTest::newRow("foreign root")
+            << QByteArray("<?xml version=\"1.0\"?>\n<OTHER>\n <profiles/>\n</OTHER>\n")
+            << "XML file has wrong root element name";
+        QTest::newRow("100000 levels deep")
+            << testutil::deep_config(100000)
+            << "In '@' (line 2 pos 779): The nesting of elements is too deep (more than 256 levels)";
+    }
+    void refusedFileRefusesEverything()
+    {
+        QFETCH(QByteArray, conf);
+        QFETCH(QString, error);
         start(config(ffslot(0, "clip")));
         manage();
         ProfileForm->close();
-        const QByteArray foreign = "<?xml version=\"1.0\"?>\n<OTHER>\n <profiles/>\n</OTHER>\n";
-        testutil::write_file(sandbox->confpath(), foreign);
-        const QStringList wrong{QStringLiteral("XML file has wrong root element name")};
+        testutil::write_file(sandbox->confpath(), conf);
+        const QStringList wrong{error.replace('@', sandbox->confpath())};
 
         manage();
         QCOMPARE(boxes->errors, wrong);
@@ -553,15 +566,61 @@ private slots:
         }
         QCOMPARE(rows(ProfileForm->profiles_list), QStringList{"clip"});
 
-        boxes->errors.clear();
-        boxes->inputs << QStringLiteral("new");
-        lcl::guard([] { save(ProfileTool::ffmpeg); });
-        QCOMPARE(boxes->errors, wrong);
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+                 ffmpegform->profile_button, fftheset->save_proBtn, mencset->save_pro_btn}) {
+            boxes->errors.clear();
+            save_with(b, QStringLiteral("new"));
+            QCOMPARE(boxes->errors, wrong);
+        }
+        QCOMPARE(boxes->messages, QStringList());
 
         boxes->errors.clear();
         zarvoform->profile_popc();
         QCOMPARE(boxes->errors, wrong);
-        QCOMPARE(file(), foreign);
+        QCOMPARE(file(), conf);
+    }
+
+    // A name the file cannot hold is refused before the store is opened:
+    // not even the missing marker is written. The blank-name rules come
+    // first; what the file holds is saved as typed.
+    void unstorableNameRefused_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: none
+        QTest::addColumn<bool>("saved");
+        const int ff = int(ProfileTool::ffmpeg), th = int(ProfileTool::ffmpeg2theora),
+                  me = int(ProfileTool::mencoder);
+        const QString cannot = QString::fromLatin1(profile_name_unstorable_text);
+        const QString ctrl = QStringLiteral("a") + QChar(1) + QStringLiteral("b");
+        QTest::newRow("U+0001 inside, ffmpeg") << ff << ctrl << cannot << false;
+        QTest::newRow("U+0001 inside, ffmpeg2theora") << th << ctrl << cannot << false;
+        QTest::newRow("U+0001 inside, mencoder") << me << ctrl << cannot << false;
+        QTest::newRow("U+FFFF inside") << me << QStringLiteral("a") + QChar(0xFFFF) << cannot << false;
+        QTest::newRow("lone surrogate") << ff << QStringLiteral("a") + QChar(0xD800) << cannot << false;
+        QTest::newRow("control characters only") << ff << QString(QChar(1)) << refused << false;
+        QTest::newRow("control characters only, theora") << th << QString(QChar(1)) << QString() << false;
+        QTest::newRow("tab and line break inside") << th << "a\tb\r\nc" << QString() << true;
+        QTest::newRow("character beyond U+FFFF") << me << QStringLiteral("clip \U0001F600") << QString() << true;
+    }
+    void unstorableNameRefused()
+    {
+        QFETCH(int, tool);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(bool, saved);
+        start();
+        QAbstractButton *const buttons[] = {ffmpegform->profile_button, fftheset->save_proBtn,
+                                            mencset->save_pro_btn};
+        testutil::write_file(sandbox->confpath(), profiletest::no_profiles); // no marker
+        save_with(buttons[tool], typed);
+        QCOMPARE(boxes->messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(boxes->errors, QStringList());
+        if (saved) {
+            QCOMPARE(names(ProfileTool(tool), 1), QStringList{typed});
+        } else if (message != refused) {
+            QCOMPARE(file(), profiletest::no_profiles);
+        }
     }
 };
 

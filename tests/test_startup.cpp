@@ -124,14 +124,26 @@ private slots:
         destroy_windows();
     }
 
+    void startupErrorEndsTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<QString>("message"); // '@' stands for the file's path
+        QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?>\n<config/>\n")
+                                      << "XML file has wrong root element name";
+        QTest::newRow("100000 levels deep")
+            << testutil::deep_config(100000)
+            << "In '@' (line 2 pos 779): The nesting of elements is too deep (more than 256 levels)";
+    }
     void startupErrorEndsTheProgram()
     {
-        // A configuration file with a foreign root stops start-up with the
-        // store's message and a failure status, before any window shows.
+        // A configuration file the store refuses stops start-up with the
+        // store's message and a failure status, before any window shows,
+        // and the file stays as it was.
+        QFETCH(QByteArray, conf);
+        QFETCH(QString, message);
         testutil::Sandbox sandbox;
-        testutil::write_file(sandbox.confpath(), "<?xml version=\"1.0\"?>\n<config/>\n");
+        testutil::write_file(sandbox.confpath(), conf);
         QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
@@ -139,7 +151,11 @@ private slots:
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 1);
-        QVERIFY2(p.readAll().contains("XML file has wrong root element name"), "message");
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        const QString line = message.replace('@', sandbox.confpath()) + '\n';
+        QVERIFY2(err.endsWith(line), qPrintable(err));
+        QVERIFY(p.readAllStandardOutput().isEmpty());
+        QCOMPARE(testutil::read_file(sandbox.confpath()), conf);
     }
 };
 

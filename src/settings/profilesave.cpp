@@ -11,6 +11,8 @@
 
 const char *const profile_name_refused_text =
     "This Profile-Name already exists or is empty. Please try again";
+const char *const profile_name_unstorable_text =
+    "This Profile-Name holds characters that cannot be stored. Please try again";
 const char *const profile_slots_full_text =
     "All 100 profile places of this encoder are used. Please delete a profile first";
 
@@ -63,6 +65,12 @@ void save_profile(ProfileTool tool, const std::function<void(const QString &)> &
     bool refused = lcl::Trim(name).isEmpty();
     if (refused && tool == ProfileTool::ffmpeg2theora)
         return;
+    // Stored, such a name would come back altered: it would match no
+    // profile and pass the check for a used name again.
+    if (!refused && !TXMLConfig::CanHold(name)) {
+        lcl::ShowMessage(QString::fromLatin1(profile_name_unstorable_text));
+        return;
+    }
 
     {
         const bool file_exists = QFile::exists(confpath);

@@ -34,14 +34,16 @@ int find_profile_slot(const TXMLConfig &cfg, ProfileTool tool, const QString &na
 int free_profile_slot(const TXMLConfig &cfg, ProfileTool tool);
 
 // Texts of the save flow.
-extern const char *const profile_name_refused_text; // blank or used name
-extern const char *const profile_slots_full_text;   // all 100 slots used
+extern const char *const profile_name_refused_text;    // blank or used name
+extern const char *const profile_name_unstorable_text; // the file cannot hold it
+extern const char *const profile_slots_full_text;      // all 100 slots used
 
 // The save button's flow: asks for the name, refuses a blank name (silently
-// for ffmpeg2theora, with a message for the other two) and a name already
-// stored for the tool, then calls write(name) with the name as typed.
-// The name check opens and closes the store itself (setting the marker);
-// write opens it again.
+// for ffmpeg2theora, with a message for the other two), a name the file
+// cannot hold (before the store is opened, so nothing is written) and a
+// name already stored for the tool, then calls write(name) with the name
+// as typed. The name check opens and closes the store itself (setting the
+// marker); write opens it again.
 void save_profile(ProfileTool tool, const std::function<void(const QString &name)> &write);
 
 // NAME of slot n; empty when the slot is free.
