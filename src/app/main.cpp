@@ -8,7 +8,6 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Video Converter"));
     QApplication::setQuitOnLastWindowClosed(false);
     // What Qt left of the arguments are input files.
     QStringList files = QApplication::arguments();

@@ -102,14 +102,22 @@ Hooks &hooks()
     return h;
 }
 
+namespace {
+// The boxes name the program themselves: a display name set on the
+// application would be appended to every window title the window system shows.
+QString program_title()
+{
+    return QStringLiteral("Zarvo Video Converter");
+}
+} // namespace
+
 void ShowMessage(const QString &text)
 {
     if (hooks().show_message) {
         hooks().show_message(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, program_title(), text, QMessageBox::Ok);
     box.exec();
 }
 
@@ -137,7 +145,7 @@ void show_error_box(const QString &message)
     if (hooks().error_box) {
         go_on = hooks().error_box(message);
     } else {
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
+        QMessageBox box(QMessageBox::Critical, program_title(), message,
                         QMessageBox::Ok | QMessageBox::Cancel);
         go_on = box.exec() != QMessageBox::Cancel;
     }
