@@ -66,7 +66,8 @@ void init_edit_controls(QWidget *window)
     for (QComboBox *combo : window->findChildren<QComboBox *>())
         if (combo->isEditable())
             combo->setCompleter(nullptr);
-    // Read-only memos move the focus on Tab already.
+    // Read-only memos move the focus on Tab already; for them this changes
+    // nothing.
     for (QPlainTextEdit *memo : window->findChildren<QPlainTextEdit *>())
         memo->setTabChangesFocus(true);
     for (QTextEdit *memo : window->findChildren<QTextEdit *>())
