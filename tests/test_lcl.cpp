@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -86,6 +90,145 @@ private slots:
         QTest::keyClick(&combo, Qt::Key_Down);
         QCOMPARE(picked, QList<int>{1});
         QCOMPARE(combo.currentIndex(), 1);
+    }
+
+    // Typed text stays exactly as typed; items are still picked, and typed
+    // text never becomes one.
+    void editable_combo_keeps_typed_text_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("start of an item") << "22";
+        QTest::newRow("one digit") << "1";
+        QTest::newRow("other case") << "12A";
+        QTest::newRow("no item") << "100";
+        QTest::newRow("an item") << "128";
+    }
+    void editable_combo_keeps_typed_text()
+    {
+        QFETCH(QString, typed);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *combo = new QComboBox;
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        const QStringList items{"32", "128", "12a", "224"};
+        combo->addItems(items);
+        auto *other = new QLineEdit;
+        layout->addWidget(combo);
+        layout->addWidget(other);
+        lcl::init_edit_controls(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), typed);
+        QCOMPARE(combo->currentText(), typed);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        other->setFocus();
+        QCOMPARE(combo->currentText(), typed);
+        QStringList now;
+        for (int i = 0; i < combo->count(); ++i)
+            now << combo->itemText(i);
+        QCOMPARE(now, items);
+
+        lcl::set_item_index(combo, 0);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentIndex(), 1);
+        QCOMPARE(combo->currentText(), QStringLiteral("128"));
+    }
+
+    // Tab and Shift+Tab leave every memo; nothing is typed into it.
+    void tab_leaves_memos_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("plain text") << 0;
+        QTest::newRow("rich text") << 1;
+        QTest::newRow("read-only") << 2;
+    }
+    void tab_leaves_memos()
+    {
+        QFETCH(int, kind);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit;
+        QWidget *memo = kind == 1 ? static_cast<QWidget *>(new QTextEdit)
+                                  : static_cast<QWidget *>(new QPlainTextEdit);
+        if (kind == 2)
+            static_cast<QPlainTextEdit *>(memo)->setReadOnly(true);
+        auto *after = new QLineEdit;
+        layout->addWidget(before);
+        layout->addWidget(memo);
+        layout->addWidget(after);
+        lcl::init_edit_controls(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto text = [&] {
+            return kind == 1 ? static_cast<QTextEdit *>(memo)->toPlainText()
+                             : static_cast<QPlainTextEdit *>(memo)->toPlainText();
+        };
+
+        memo->setFocus();
+        if (kind != 2)
+            QTest::keyClicks(memo, "ab");
+        QTest::keyClick(memo, Qt::Key_Tab);
+        QVERIFY(after->hasFocus());
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(before->hasFocus());
+        QCOMPARE(text(), kind == 2 ? QString() : QStringLiteral("ab"));
+    }
+
+    // With no row selected the keys select a row, in a list of one row too.
+    void list_keys_select_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QList<int>>("selected"); // after each of two presses
+        QTest::newRow("Down, one row") << 1 << int(Qt::Key_Down) << QList<int>{0, 0};
+        QTest::newRow("Up, one row") << 1 << int(Qt::Key_Up) << QList<int>{0, 0};
+        QTest::newRow("Down") << 3 << int(Qt::Key_Down) << QList<int>{0, 1};
+        QTest::newRow("Up") << 3 << int(Qt::Key_Up) << QList<int>{0, 0};
+        QTest::newRow("Home") << 3 << int(Qt::Key_Home) << QList<int>{0, 0};
+        QTest::newRow("End") << 3 << int(Qt::Key_End) << QList<int>{2, 2};
+    }
+    void list_keys_select()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, key);
+        QFETCH(QList<int>, selected);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit;
+        auto *list = new QListWidget;
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        layout->addWidget(before);
+        layout->addWidget(list);
+        lcl::select_by_keys(list);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto selected_rows = [&] {
+            QList<int> r;
+            for (const QListWidgetItem *item : list->selectedItems())
+                r << list->row(item);
+            return r;
+        };
+
+        // Refilled after it had a selection, reached by Tab.
+        for (int pass = 0; pass < 2; ++pass) {
+            list->clear();
+            for (int i = 0; i < rows; ++i)
+                list->addItem(QString::number(i));
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+            QVERIFY(list->hasFocus());
+            QCOMPARE(selected_rows(), QList<int>());
+            for (int row : selected) {
+                QTest::keyClick(list, Qt::Key(key));
+                QCOMPARE(selected_rows(), QList<int>{row});
+            }
+        }
     }
 
     void emptied_spin_edit()

@@ -20,6 +20,7 @@
 #include "settings/ffmpegset.h"
 #include "settings/fftheset.h"
 #include "settings/mencset.h"
+#include "support/dialogtest.h"
 #include "support/testutil.h"
 
 namespace {
@@ -379,6 +380,7 @@ private slots:
         QTest::newRow("bare name") << "/out" << "clip.avi" << ".mp4" << "/out/clip.mp4";
         QTest::newRow("typed extension") << "" << "/v/a b.avi" << "_small.ogg"
                                          << "/a b_small.ogg";
+        QTest::newRow("start of an item") << "/out" << "/v/a.avi" << ".m" << "/out/a.m";
     }
     void outputName()
     {
@@ -388,8 +390,59 @@ private slots:
         QFETCH(QString, target);
         create_windows({QStringLiteral("/v/first.avi"), path});
         zarvoform->DirectoryEdit1->setText(dir);
-        zarvoform->ExtCombo->setEditText(ext);
+        dialogtest::type_into(zarvoform->ExtCombo, ext);
         QCOMPARE(zarvoform->output_name(1), target);
+    }
+
+    // The typed extension reaches the command as typed, and Tab leaves the
+    // command window without adding a tab to the command.
+    void typedCommandStaysAsTyped()
+    {
+        create_windows({QStringLiteral("/v/clip.avi")});
+        zarvoform->DirectoryEdit1->setText(QStringLiteral("/out"));
+        zarvoform->mencoderrad->setChecked(true);
+        dialogtest::type_into(zarvoform->ExtCombo, QStringLiteral(".m"));
+        zarvoform->Create_Command_Button->click();
+        QPlainTextEdit *memo = zarvoform->Command_Memo;
+        const QString command = memo->toPlainText();
+        QVERIFY2(command.endsWith(QStringLiteral(" -o \"/out/clip.m\"")), qPrintable(command));
+
+        for (int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)}) {
+            memo->setFocus();
+            QVERIFY(memo->hasFocus());
+            memo->moveCursor(QTextCursor::End);
+            QTest::keyClick(memo, Qt::Key(key),
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY(!memo->hasFocus());
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(memo->toPlainText(), command);
+        }
+        QCOMPARE(boxes->messages, QStringList());
+    }
+
+    // No window completes typed text or takes Tab into a memo the user can
+    // type in.
+    void everyWindowTakesKeysAsTyped()
+    {
+        create_windows({});
+        QStringList combos, memos;
+        for (const QWidget *window : QApplication::topLevelWidgets()) {
+            for (const QComboBox *c : window->findChildren<QComboBox *>())
+                if (c->isEditable()) {
+                    combos << c->objectName();
+                    QVERIFY2(!c->completer(), qPrintable(c->objectName()));
+                }
+            for (const QPlainTextEdit *m : window->findChildren<QPlainTextEdit *>())
+                if (!m->isReadOnly()) {
+                    memos << window->objectName() + QLatin1Char('.') + m->objectName();
+                    QVERIFY2(m->tabChangesFocus(), qPrintable(m->objectName()));
+                }
+            QVERIFY(window->findChildren<QTextEdit *>().isEmpty());
+        }
+        combos.sort();
+        memos.sort();
+        QCOMPARE(combos, (QStringList{"ExtCombo", "lame_bitrate_combo"}));
+        QCOMPARE(memos, (QStringList{"TOutput_Form.Memo1", "Tzarvoform.Command_Memo"}));
     }
 
     void priorityItems()

@@ -579,6 +579,14 @@ private slots:
                            "lame_abitrate_check=1", "lame_bitrate_combo=text:150",
                            "lame_quant_check=1", "lame_quant_spin=4"}
             << 1 << "/tmp/" << "-oac mp3lame -lameopts vbr=0:br=150:q=4   ";
+        // Typed keys are not completed to the items 224, 128 and 32.
+        for (const char *typed : {"22", "1", "3"})
+            QTest::addRow("lame bitrate typed %s", typed)
+                << QStringList{"vcodec_lib_combo=0", "acodec_lib_combo=3",
+                               "lame_bitrate_mode_combo=0", "lame_abitrate_check=1",
+                               QStringLiteral("lame_bitrate_combo=keys:") + typed}
+                << 1 << "/tmp/"
+                << QStringLiteral("-oac mp3lame -lameopts vbr=0:br=%1   ").arg(typed);
         QTest::newRow("deinterlace without a size")
             << QStringList{"vcodec_lib_combo=0", "acodec_lib_combo=0", "deint_check=1",
                            "deint_combo=5"}

@@ -309,6 +309,50 @@ private slots:
         QCOMPARE(rows(ProfileForm->theo_profiles_list), QStringList());
     }
 
+    // By keyboard: after a refill no row is selected, the keys select one
+    // (in a list of one row too) and Load loads it.
+    void listByKeyboard_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("loaded");
+        const QStringList one{"only"}, two{"first", "second"};
+        QTest::newRow("one row, Down") << one << QList<int>{Qt::Key_Down} << "only";
+        QTest::newRow("one row, Up") << one << QList<int>{Qt::Key_Up} << "only";
+        QTest::newRow("Down") << two << QList<int>{Qt::Key_Down} << "first";
+        QTest::newRow("Down twice") << two << QList<int>{Qt::Key_Down, Qt::Key_Down} << "second";
+        QTest::newRow("Down, Up") << two << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+                                  << "first";
+    }
+    void listByKeyboard()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, loaded);
+        QString ffmpeg;
+        for (int i = 0; i < names.size(); ++i)
+            ffmpeg += ffslot(i, names[i]);
+        start(config(ffmpeg));
+        QListWidget *list = ProfileForm->profiles_list;
+        manage();
+        QVERIFY(QTest::qWaitForWindowActive(ProfileForm));
+        select_row(list, names.size() - 1);
+        manage();
+        QCOMPARE(list->selectedItems().size(), 0);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        for (int key : keys)
+            QTest::keyClick(list, Qt::Key(key));
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectedItems().first()->text(), loaded);
+        ProfileForm->Profile_LoadButton->click();
+        QCOMPARE(zarvoform->Command_Memo->toPlainText(),
+                 QStringLiteral("Profile %1 loaded successfully !").arg(loaded));
+        QVERIFY(!ProfileForm->isVisible());
+        QCOMPARE(boxes->errors, QStringList());
+    }
+
     void slot99LoadedAndDeleted()
     {
         start(config(ffslot(99, "last", ".mkv") + ffslot(100, "beyond", ".flv")));

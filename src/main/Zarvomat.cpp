@@ -103,6 +103,7 @@ Tzarvoform::Tzarvoform(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), arguments_(arguments)
 {
     setupUi(this);
+    lcl::init_edit_controls(this);
     ListView1->setColumnWidth(0, 220);
     Process1 = new TProcess;
     Timer1 = new QTimer(this);

@@ -9,6 +9,7 @@ TOutput_Form *Output_Form = nullptr;
 TOutput_Form::TOutput_Form(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    lcl::init_edit_controls(this);
     // A helper window: kept out of the task bar.
     setWindowFlag(Qt::Tool);
     FormCreate();

@@ -1,15 +1,20 @@
 #include "platform/lcl.h"
 #include "platform/errors.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTextEdit>
 
 namespace lcl {
 
@@ -54,6 +59,55 @@ void spin_set_value(QSpinBox *spin, int value)
 {
     // Ends an emptied text even when the number does not change.
     spin->setValue(value);
+}
+
+void init_edit_controls(QWidget *window)
+{
+    for (QComboBox *combo : window->findChildren<QComboBox *>())
+        if (combo->isEditable())
+            combo->setCompleter(nullptr);
+    // Read-only memos move the focus on Tab already; for them this changes
+    // nothing.
+    for (QPlainTextEdit *memo : window->findChildren<QPlainTextEdit *>())
+        memo->setTabChangesFocus(true);
+    for (QTextEdit *memo : window->findChildren<QTextEdit *>())
+        memo->setTabChangesFocus(true);
+}
+
+namespace {
+class SelectByKeys : public QObject {
+public:
+    explicit SelectByKeys(QAbstractItemView *list) : QObject(list), list_(list) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        QItemSelectionModel *model = list_->selectionModel();
+        if (event->type() != QEvent::KeyPress || !model || model->hasSelection())
+            return false;
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_PageUp:
+            // Without a current row the list moves to its first row and
+            // selects it. End and Page Down move on from the current row
+            // and select where they land.
+            model->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QAbstractItemView *list_;
+};
+} // namespace
+
+void select_by_keys(QAbstractItemView *list)
+{
+    list->installEventFilter(new SelectByKeys(list));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QAbstractItemView;
 class QAbstractSpinBox;
 class QSpinBox;
 class QWidget;
@@ -31,6 +32,19 @@ void spin_clear_text(QAbstractSpinBox *spin);
 QString spin_text(const QAbstractSpinBox *spin);
 // Sets the number and shows it again.
 void spin_set_value(QSpinBox *spin, int value);
+
+// Run on a window after setupUi. Its editable combos take typed text exactly
+// as typed: no inline completion to the first matching item, while picking
+// an item works as before and typed text never becomes an item. Tab and
+// Shift+Tab move the focus out of its memos instead of typing a tab, which
+// in the command window would stick to the last argument.
+void init_edit_controls(QWidget *window);
+
+// With no row selected, Up, Down, Home and Page Up select the list's first
+// row. Qt's list makes a row current without selecting it when it gets the
+// focus and moves on from there, so in a one-row list the keys selected
+// nothing and Down skipped the first row.
+void select_by_keys(QAbstractItemView *list);
 
 // Decimal integer conversion (an optional sign and digits, no blanks);
 // anything else, the empty text included, raises EConvertError with

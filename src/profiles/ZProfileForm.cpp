@@ -25,6 +25,8 @@ QString ProfileSlot::custom(const QString &key) const
 TProfileForm::TProfileForm(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    for (QListWidget *list : {profiles_list, theo_profiles_list, menc_profiles_list})
+        lcl::select_by_keys(list);
     Profile_LoadButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     del_profile_button->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     button2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));

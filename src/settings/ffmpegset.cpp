@@ -60,6 +60,7 @@ void disable_and_empty(QWidget *input)
 Tffmpegform::Tffmpegform(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    lcl::init_edit_controls(this);
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     ok_button->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     profile_button->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));

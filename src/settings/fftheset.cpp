@@ -38,6 +38,7 @@ Tfftheset::Tfftheset(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fftheset"));
     setupUi(this);
+    lcl::init_edit_controls(this);
     size_check->setFocus();
 }
 

@@ -128,6 +128,7 @@ Tmencset::Tmencset(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mencset"));
     setupUi(this);
+    lcl::init_edit_controls(this);
     PageControl1->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include "platform/lcl.h"
@@ -25,6 +26,22 @@ void pick(QComboBox *combo, int index)
     QCOMPARE(combo->currentIndex(), index);
 }
 
+void type_into(QComboBox *combo, const QString &text)
+{
+    if (!combo->lineEdit())
+        qFatal("%s cannot be typed into", qPrintable(combo->objectName()));
+    // Qt completes only what is typed into a focused edit of an active window.
+    for (QWidget *w = combo; w->parentWidget(); w = w->parentWidget())
+        if (auto *pages = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            pages->setCurrentWidget(w);
+    combo->window()->show();
+    QVERIFY(QTest::qWaitForWindowActive(combo->window()));
+    combo->setFocus();
+    QVERIFY(combo->lineEdit()->hasFocus());
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), text);
+}
+
 void apply(const QStringList &settings, std::initializer_list<const QObject *> roots)
 {
     for (const QString &s : settings) {
@@ -37,10 +54,13 @@ void apply(const QStringList &settings, std::initializer_list<const QObject *> r
         if (!o)
             qFatal("no control %s", qPrintable(name));
         if (auto *c = qobject_cast<QComboBox *>(o)) {
-            if (value.startsWith(QLatin1String("text:")))
+            if (value.startsWith(QLatin1String("text:"))) {
                 c->setEditText(value.mid(5));
-            else
+            } else if (value.startsWith(QLatin1String("keys:"))) {
+                type_into(c, value.mid(5));
+            } else {
                 c->setCurrentIndex(value.toInt());
+            }
         } else if (auto *b = qobject_cast<QAbstractButton *>(o)) {
             b->setChecked(value == QLatin1String("1"));
         } else if (auto *e = qobject_cast<QLineEdit *>(o)) {

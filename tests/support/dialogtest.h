@@ -26,9 +26,14 @@ QStringList items_of(const QComboBox *combo);
 // Selects the item at index with the keyboard, as a user would.
 void pick(QComboBox *combo, int index);
 
+// Types text key by key into an editable combo, replacing its text, with the
+// combo shown and focused as the user has it.
+void type_into(QComboBox *combo, const QString &text);
+
 // Sets controls from "name=value" texts, each looked up below the roots in
 // turn: a combo takes an index (or "text:..." as the text of an editable
-// one), a button 0/1, an edit its text, a spin edit or track bar a number.
+// one, or "keys:..." typed into it key by key), a button 0/1, an edit its
+// text, a spin edit or track bar a number.
 // The controls' own signals run, so the dialogs' handlers do too.
 void apply(const QStringList &settings, std::initializer_list<const QObject *> roots);
 
