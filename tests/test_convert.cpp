@@ -19,6 +19,8 @@ namespace {
 
 const QString kRefusal = QStringLiteral(
     "\"2 Pass Encoding\" and \"Batch Conversion\" cannot be used with ivtv-Device as input");
+const QString kOwnInput = QStringLiteral(
+    "The Target File is the input file itself. Please choose another output directory or extension !");
 
 QString log_text()
 {
@@ -78,6 +80,7 @@ class ConvertTest : public QObject {
     testutil::Sandbox *sandbox = nullptr;
     testutil::Boxes *boxes = nullptr;
     QString clips[3];
+    QString avi_clip; // an input whose own extension is the default one
     QString out;
 
     // The main window's timer enables Convert within a second of a job's end.
@@ -93,6 +96,20 @@ class ConvertTest : public QObject {
         zarvoform->Open_Button->click();
     }
 
+    // A fresh folder holding copies of the .avi clip under the given names.
+    QStringList inputs_in(const QString &dir, const QStringList &names)
+    {
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        QStringList paths;
+        for (const QString &n : names) {
+            paths << dir + QLatin1Char('/') + n;
+            if (!QFile::copy(avi_clip, paths.last()))
+                return {};
+        }
+        return paths;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -102,6 +119,8 @@ private slots:
             clips[i] = sandbox->work() + QStringLiteral("/clip%1.mkv").arg(i);
             QVERIFY(testutil::make_clip(clips[i], 1.0));
         }
+        avi_clip = sandbox->work() + QStringLiteral("/clip.avi");
+        QVERIFY(testutil::make_clip(avi_clip, 1.0));
         create_windows({});
         zarvoform->show();
     }
@@ -402,6 +421,152 @@ private slots:
                               "Processing File clip2.mkv", "(2 of 2)", ">>1st pass",
                               "----------->Success !", "Processing File clip2.mkv", "(2 of 2)",
                               ">>2nd pass", "----------->Success !"}));
+    }
+
+    // Pass 1 was built for out/own.avi; moving the output directory to the
+    // input's own folder meanwhile must not make pass 2 delete the input.
+    void twoPassKeepsTheTargetOfPass1_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("one file") << false;
+        QTest::newRow("batch row") << true;
+    }
+
+    void twoPassKeepsTheTargetOfPass1()
+    {
+        QFETCH(bool, batch);
+        const QString in = sandbox->work() + "/in";
+        const QStringList inputs =
+            inputs_in(in, batch ? QStringList{"own.avi", "next.avi"} : QStringList{"own.avi"});
+        QVERIFY(!inputs.isEmpty());
+        const QByteArray original = testutil::read_file(inputs[0]);
+        add_files(inputs);
+        zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(0));
+        ffmpegform->twopass_check->setChecked(true);
+        zarvoform->batch_check->setChecked(batch);
+        if (!batch)
+            zarvoform->Create_Command_Button->click();
+        click_convert();
+        QVERIFY(testutil::wait_until([] { return zarvoform->pass_no == 2; }, 10000));
+        zarvoform->DirectoryEdit1->setText(in);
+        QVERIFY(testutil::wait_until(sequence_done, 90000));
+
+        QCOMPARE(testutil::read_file(inputs[0]), original);
+        QVERIFY(valid_media(out + "/own.avi"));
+        QVERIFY(boxes->messages.isEmpty());
+        if (!batch) {
+            QCOMPARE(log_lines(), (QStringList{"Processing File own.avi", ">>1st pass",
+                                               "----------->Success !", "Processing File own.avi",
+                                               ">>2nd pass", "----------->Success !"}));
+            return;
+        }
+        // The next row's target is now that row's own file: skipped, untouched.
+        const QString skip = "Skipping file " + inputs[1] + " because the target exists";
+        QCOMPARE(log_lines(),
+                 (QStringList{"Processing File own.avi", "(1 of 2)", ">>1st pass",
+                              "----------->Success !", "Processing File own.avi", "(1 of 2)",
+                              ">>2nd pass", "----------->Success !", skip}));
+        const QStringList memo = zarvoform->Command_Memo->toPlainText().split('\n');
+        QCOMPARE(memo.size(), 3);
+        QVERIFY(memo[1].contains("-pass 2") && memo[1].endsWith("\"" + out + "/own.avi\""));
+        QCOMPARE(testutil::read_file(inputs[1]), original);
+    }
+
+    // Once a batch has no row left for its next step it has ended: only a
+    // started pass 1 still gets its pass 2, and files added later start
+    // nothing by themselves.
+    void endedBatchStaysEnded_data()
+    {
+        QTest::addColumn<bool>("twopass");
+        QTest::addColumn<bool>("duringLastPass1");
+        QTest::newRow("two passes, cleared during the last pass 1") << true << true;
+        QTest::newRow("two passes, cleared before the first step") << true << false;
+        QTest::newRow("one pass, cleared before the first step") << false << false;
+    }
+
+    void endedBatchStaysEnded()
+    {
+        QFETCH(bool, twopass);
+        QFETCH(bool, duringLastPass1);
+        add_files({clips[0], clips[1]});
+        ffmpegform->twopass_check->setChecked(twopass);
+        zarvoform->batch_check->setChecked(true);
+        click_convert();
+        if (duringLastPass1)
+            QVERIFY(testutil::wait_until(
+                [] { return zarvoform->file_index == 2 && zarvoform->pass_no == 2; }, 30000));
+        zarvoform->Clear_Files_Button->click();
+        QVERIFY(testutil::wait_until(sequence_done, 60000));
+        QVERIFY(boxes->messages.isEmpty() && boxes->errors.isEmpty());
+        QStringList expected;
+        if (duringLastPass1) {
+            expected = QStringList{"Processing File clip0.mkv", "(1 of 2)", ">>1st pass",
+                                   "----------->Success !", "Processing File clip0.mkv",
+                                   "(1 of 2)", ">>2nd pass", "----------->Success !",
+                                   "Processing File clip1.mkv", "(2 of 2)", ">>1st pass",
+                                   "----------->Success !", "Processing File clip1.mkv",
+                                   "(2 of 2)", ">>2nd pass", "----------->Success !"};
+            QVERIFY(valid_media(out + "/clip1.avi"));
+        }
+        QCOMPARE(log_lines(), expected);
+
+        zarvoform->batch_check->setChecked(false);
+        ffmpegform->twopass_check->setChecked(false);
+        add_files({clips[2]});
+        QTest::qWait(2500); // more than two ticks
+        QVERIFY(!zarvoform->Process1->Running());
+        QVERIFY(sequence_done());
+        QCOMPARE(log_lines(), expected);
+        QVERIFY(!QFileInfo::exists(out + "/clip2.avi"));
+    }
+
+    // The target is the input itself, by its text, by a cleaned path or by
+    // a link to its folder: refused before anything is deleted.
+    void targetIsTheInput_data()
+    {
+        QTest::addColumn<bool>("twopass");
+        QTest::addColumn<QString>("dir"); // "in", "in/" or "link"
+        QTest::addColumn<bool>("beforePass1"); // Convert with out, then the change
+        QTest::newRow("single job") << false << "in" << false;
+        QTest::newRow("single job, trailing slash") << false << "in/" << false;
+        QTest::newRow("single job, linked folder") << false << "link" << false;
+        QTest::newRow("two passes") << true << "in" << false;
+        QTest::newRow("two passes, linked folder") << true << "link" << false;
+        QTest::newRow("two passes, changed before pass 1") << true << "in" << true;
+    }
+
+    void targetIsTheInput()
+    {
+        QFETCH(bool, twopass);
+        QFETCH(QString, dir);
+        QFETCH(bool, beforePass1);
+        const QString in = sandbox->work() + "/in";
+        const QStringList inputs = inputs_in(in, {"own.avi"});
+        QVERIFY(!inputs.isEmpty());
+        const QString link = sandbox->work() + "/link";
+        QFile::remove(link);
+        QVERIFY(QFile::link(in, link));
+        const QByteArray original = testutil::read_file(inputs[0]);
+        add_files(inputs);
+        ffmpegform->twopass_check->setChecked(twopass);
+        zarvoform->Create_Command_Button->click();
+        progressform->Memo1->setPlainText("previous job");
+        const QString typed = sandbox->work() + "/" + dir;
+        if (!beforePass1)
+            zarvoform->DirectoryEdit1->setText(typed);
+        click_convert();
+        if (beforePass1) {
+            QVERIFY(zarvoform->twopass_running);
+            zarvoform->DirectoryEdit1->setText(typed);
+            QVERIFY(testutil::wait_until([this] { return !boxes->messages.isEmpty(); }, 10000));
+        }
+        QTest::qWait(2500); // more than two ticks: no step comes back
+        QCOMPARE(boxes->messages, QStringList{kOwnInput});
+        QVERIFY(boxes->questions.isEmpty());
+        QCOMPARE(testutil::read_file(inputs[0]), original);
+        QVERIFY(sequence_done());
+        QCOMPARE(log_text(), beforePass1 ? QString() : QStringLiteral("previous job"));
+        QVERIFY(!QFileInfo::exists(out + "/own.avi"));
     }
 
     void stopEndsTheSequence_data()

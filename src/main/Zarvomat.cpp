@@ -450,6 +450,10 @@ void Tzarvoform::ShowInfoItemClick()
 
 QString Tzarvoform::output_name(int row)
 {
+    // Pass 2 writes where pass 1 wrote, whatever the directory and the
+    // extension read now.
+    if (row == kTwopassRow && !twopass_target.isEmpty())
+        return twopass_target;
     const vitem *item = row_item(row);
     if (!item)
         throw Exception(QStringLiteral("List index (%1) out of bounds").arg(row));

@@ -54,6 +54,7 @@ public:
 
     // Row number that stands for the file of a running two-pass encoding,
     // held apart from the list so that editing the list cannot change it.
+    // Its output_name is the target that pass 1 was built with.
     static constexpr int kTwopassRow = -2;
     // The item of a row (or of kTwopassRow); nullptr when there is none.
     const vitem *row_item(int row) const;
@@ -101,9 +102,14 @@ private:
     bool sequence_may_step();
     void start_sequence_job(const QString &command, int row, int file_no, int file_count);
     void skip_line(const QString &target);
+    void end_spent_batches();
+    QString fix_twopass_target(const vitem &item);
+    bool refuse_own_input(const QString &input, const QString &target, bool &flag);
 
     QStringList arguments_;
     vitem twopass_item{QString()};
+    // Fixed when pass 1's command is built; empty until then.
+    QString twopass_target;
     // Whether the armed sequence has started a job that the progress window
     // must report before the next step.
     bool sequence_job_started_ = false;

@@ -1,6 +1,7 @@
 // Create Command, Convert and the batch and two-pass sequencer.
 #include "main/Zarvomat.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -13,10 +14,14 @@
 #include "settings/ffmpegset.h"
 #include "settings/mencset.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kCaptureRefusal = QStringLiteral(
     "\"2 Pass Encoding\" and \"Batch Conversion\" cannot be used with ivtv-Device as input");
+const QString kOwnInput = QStringLiteral(
+    "The Target File is the input file itself. Please choose another output directory or extension !");
 
 bool target_exists(const QString &path)
 {
@@ -27,6 +32,21 @@ void delete_if_exists(const QString &path)
 {
     if (QFileInfo::exists(path))
         QFile::remove(path); // a failed deletion is not reported
+}
+
+// Whether writing the target would overwrite the input: the same path once
+// cleaned, or the same file reached another way (a link, a mount).
+bool same_file(const QString &input, const QString &target)
+{
+    if (input.isEmpty() || target.isEmpty())
+        return false;
+    if (QDir::cleanPath(QFileInfo(input).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(target).absoluteFilePath()))
+        return true;
+    struct stat a {}, b {};
+    return ::stat(QFile::encodeName(input).constData(), &a) == 0
+        && ::stat(QFile::encodeName(target).constData(), &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -160,10 +180,14 @@ void Tzarvoform::Convert_ButtonClick()
             lcl::ShowMessage(QStringLiteral("Please select an input file !"));
             return;
         }
-        progressform->Memo1->clear();
         const QString target = capture
             ? DirectoryEdit1->text() + QStringLiteral("/record") + ExtCombo->currentText()
             : output_name(row);
+        if (!capture && same_file(item_list.at(row)->path, target)) {
+            lcl::ShowMessage(kOwnInput);
+            return;
+        }
+        progressform->Memo1->clear();
         if (target_exists(target)) {
             if (!lcl::QuestionYesNo(QStringLiteral("Target exists !"),
                                     QStringLiteral("The Target File already exists. Overwrite ?")))
@@ -183,6 +207,7 @@ void Tzarvoform::prepare_batch()
     progressform->Memo1->clear();
     file_index = 1;
     sequence_job_started_ = false;
+    twopass_target.clear();
     if (twopass_chosen()) {
         pass_no = 1;
         batch_twopass_running = true;
@@ -198,6 +223,7 @@ void Tzarvoform::start_twopass()
     // Both passes work on this file, whatever happens to the list meanwhile.
     const int row = selected_row();
     twopass_item = row >= 0 ? *item_list.at(row) : vitem(QString());
+    twopass_target.clear();
     pass_no = 1;
     twopass_running = true;
     sequence_job_started_ = false;
@@ -214,6 +240,11 @@ void Tzarvoform::Timer1Timer()
         CheckGroup1->setEnabled(!running);
         progressform->stop_button->setEnabled(running);
 
+        // A batch whose list holds no row for its next step has ended, even
+        // before its first step or while the capture box holds it, so that
+        // rows added later start nothing. A started pass 1 still gets its
+        // pass 2.
+        end_spent_batches();
         if (ivtv_check->isChecked())
             return;
         if (item_list.size() >= file_index && batch_running)
@@ -224,9 +255,18 @@ void Tzarvoform::Timer1Timer()
             next_job(file_index);
         if (pass_no > 2)
             twopass_running = false;
-        if (item_list.size() >= file_index && batch_twopass_running)
+        if (batch_twopass_running && (pass_no == 2 || item_list.size() >= file_index))
             next_job(file_index);
     });
+}
+
+void Tzarvoform::end_spent_batches()
+{
+    if (item_list.size() >= file_index)
+        return;
+    batch_running = false;
+    if (pass_no != 2)
+        batch_twopass_running = false;
 }
 
 QString Tzarvoform::build_command(const QString &input, int row, int pass)
@@ -256,6 +296,27 @@ void Tzarvoform::start_sequence_job(const QString &command, int row, int file_no
     start_job(command, row, file_no, file_count);
 }
 
+// Pass 2 deletes and writes exactly this path.
+QString Tzarvoform::fix_twopass_target(const vitem &item)
+{
+    twopass_item = item;
+    twopass_target.clear();
+    twopass_target = output_name(kTwopassRow);
+    return twopass_target;
+}
+
+// A step that would overwrite its own input ends its sequence before it
+// deletes anything; the flag goes first, so the timer cannot come back to
+// the step while the message is shown.
+bool Tzarvoform::refuse_own_input(const QString &input, const QString &target, bool &flag)
+{
+    if (!same_file(input, target))
+        return false;
+    flag = false;
+    lcl::ShowMessage(kOwnInput);
+    return true;
+}
+
 void Tzarvoform::skip_line(const QString &target)
 {
     const QString line =
@@ -269,6 +330,7 @@ void Tzarvoform::next_job(int index)
     Q_UNUSED(index);
     // A failure while building or starting a step ends that sequence, as
     // Stop would; the error box shows it.
+    end_spent_batches();
     if (batch_running && sequence_may_step()) {
         QThread::msleep(500);
         if (!lcl::guard([this] {
@@ -279,6 +341,8 @@ void Tzarvoform::next_job(int index)
                     ++file_index;
                     return;
                 }
+                if (refuse_own_input(item_list.at(row)->path, t, batch_running))
+                    return;
                 const QString command = build_command(item_list.at(row)->path, row, 0);
                 const int no = file_index;
                 ++file_index;
@@ -292,11 +356,16 @@ void Tzarvoform::next_job(int index)
                 const int pass = pass_no;
                 ++pass_no;
                 if (pass == 1) {
+                    const QString t = fix_twopass_target(twopass_item);
+                    if (refuse_own_input(twopass_item.path, t, twopass_running))
+                        return;
                     const QString command = build_command(twopass_item.path, kTwopassRow, 1);
                     start_sequence_job(command, kTwopassRow, 1, 1);
                     progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
                 } else if (pass == 2) {
-                    delete_if_exists(output_name(kTwopassRow));
+                    if (refuse_own_input(twopass_item.path, twopass_target, twopass_running))
+                        return;
+                    delete_if_exists(twopass_target);
                     const QString command = build_command(twopass_item.path, kTwopassRow, 2);
                     start_sequence_job(command, kTwopassRow, 1, 1);
                     progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
@@ -307,30 +376,35 @@ void Tzarvoform::next_job(int index)
     if (batch_twopass_running && sequence_may_step()) {
         QThread::msleep(500);
         if (!lcl::guard([this] {
-                const int row = file_index - 1;
                 if (pass_no == 1) {
+                    const int row = file_index - 1;
                     const QString t = output_name(row);
                     if (target_exists(t)) {
                         skip_line(t);
                         ++file_index;
                     } else {
-                        // Pass 2 works on this file, whatever happens to the
-                        // list meanwhile.
-                        twopass_item = *item_list.at(row);
-                        const QString command = build_command(item_list.at(row)->path, row, 1);
+                        // Pass 2 works on this file and this target, whatever
+                        // happens to the list or the settings meanwhile.
+                        fix_twopass_target(*item_list.at(row));
+                        if (refuse_own_input(twopass_item.path, t, batch_twopass_running))
+                            return;
+                        const QString command = build_command(twopass_item.path, kTwopassRow, 1);
                         Command_Memo->appendPlainText(command);
                         pass_no = 2;
                         start_sequence_job(command, row, file_index, item_list.size());
                         progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
                     }
                 } else {
-                    delete_if_exists(output_name(kTwopassRow));
+                    if (refuse_own_input(twopass_item.path, twopass_target, batch_twopass_running))
+                        return;
+                    delete_if_exists(twopass_target);
                     const QString command = build_command(twopass_item.path, kTwopassRow, 2);
                     Command_Memo->appendPlainText(command);
                     pass_no = 1;
                     const int no = file_index;
                     ++file_index;
-                    start_sequence_job(command, kTwopassRow, no, item_list.size());
+                    // Rows removed meanwhile leave it the last file of the batch.
+                    start_sequence_job(command, kTwopassRow, no, qMax(no, int(item_list.size())));
                     progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
                 }
                 if (item_list.size() < file_index)
