@@ -1,10 +1,13 @@
 // The main window: start-up and close, the input list and its items, the
 // menus, the player and "Show Infos".
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -16,10 +19,12 @@
 #include "main/helpdlg.h"
 #include "main/info_mplayer.h"
 #include "platform/errors.h"
+#include "platform/lcl.h"
 #include "platform/xmlconfig.h"
 #include "settings/ffmpegset.h"
 #include "settings/fftheset.h"
 #include "settings/mencset.h"
+#include "support/dialogtest.h"
 #include "support/testutil.h"
 
 namespace {
@@ -112,6 +117,41 @@ public:
     QString log;
 };
 
+// The names the file list of a file dialog shows now.
+QStringList listed(const QFileDialog *dialog)
+{
+    const auto *view = dialogtest::child<QAbstractItemView>(dialog, QStringLiteral("treeView"));
+    QStringList names;
+    const QModelIndex root = view->rootIndex();
+    for (int r = 0; r < view->model()->rowCount(root); ++r)
+        names << view->model()->index(r, 0, root).data().toString();
+    return names;
+}
+
+// Clicks a listed name, as a user chooses a file.
+bool click_listed(QFileDialog *dialog, const QString &name)
+{
+    auto *view = dialogtest::child<QAbstractItemView>(dialog, QStringLiteral("treeView"));
+    const QModelIndex root = view->rootIndex();
+    for (int r = 0; r < view->model()->rowCount(root); ++r) {
+        const QModelIndex index = view->model()->index(r, 0, root);
+        if (index.data().toString() != name)
+            continue;
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(index).center());
+        return true;
+    }
+    return false;
+}
+
+void click_open(QFileDialog *dialog)
+{
+    QTest::mouseClick(dialogtest::child<QDialogButtonBox>(dialog, QStringLiteral("buttonBox"))
+                          ->button(QDialogButtonBox::Open),
+                      Qt::LeftButton);
+}
+
 // Through the window, as the platform delivers it, so that the press also
 // becomes a context-menu request.
 void right_click(QWidget *w)
@@ -132,6 +172,28 @@ class MainWindowTest : public QObject {
     {
         boxes->open_files = files;
         zarvoform->Open_Button->click();
+    }
+
+    // Clicks "Open Files" with the real dialog, showing dir (empty: the one
+    // it has); steps run once the dialog shows, and a dialog they leave open
+    // is cancelled.
+    void with_dialog(const QString &dir, const std::function<void(QFileDialog *)> &steps)
+    {
+        lcl::hooks().open_files = nullptr;
+        QFileDialog *dialog = zarvoform->OpenDialog1;
+        if (!dir.isEmpty())
+            dialog->setDirectory(dir);
+        bool ran = false;
+        QTimer::singleShot(0, dialog, [&] {
+            if (testutil::wait_until([&] { return dialog->isVisible(); }, 10000))
+                steps(dialog);
+            ran = true;
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        zarvoform->Open_Button->click();
+        QVERIFY(ran);
+        QVERIFY(!dialog->isVisible());
     }
 
 private slots:
@@ -250,7 +312,7 @@ private slots:
             "*.qt *.mkv *.mp4 *.3gp *.asf *.mp2 *.mp3 *.wma *.wav *.vob)",
             "mpeg (*.mpeg *.mpg *.vob)", "avi (*.avi *.divx)", "flv (*.flv)",
             "mp4/3gp (*.mp4 *.3gp *.3g2)", "real (*.rm *rmvb)", "Quicktime (*.qt *.mov)",
-            "Windows Media (*.wmv *.wma)", "All Files (*.*)"};
+            "Windows Media (*.wmv *.wma)", "All Files (*)"};
         QCOMPARE(zarvoform->OpenDialog1->nameFilters(), expected);
         QCOMPARE(zarvoform->OpenDialog1->selectedNameFilter(), expected.first());
         QCOMPARE(zarvoform->OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
@@ -363,6 +425,56 @@ private slots:
                                 Qt::NoModifier);
         QApplication::sendEvent(zarvoform, &refused);
         QVERIFY(!refused.isAccepted());
+    }
+
+    // "All Files" lists and takes a name without an extension.
+    void allFilesListsEveryName()
+    {
+        const QString readme = sandbox->work() + QStringLiteral("/README");
+        testutil::write_file(readme, "text");
+        testutil::write_file(sandbox->work() + QStringLiteral("/a.avi"), "");
+        create_windows({});
+        zarvoform->show();
+        with_dialog(sandbox->work(), [&](QFileDialog *dialog) {
+            QVERIFY(testutil::wait_until([&] { return listed(dialog).contains("a.avi"); }));
+            QVERIFY(!listed(dialog).contains("README")); // media files only, at first
+            auto *types = dialogtest::child<QComboBox>(dialog, QStringLiteral("fileTypeCombo"));
+            dialogtest::pick(types, types->count() - 1);
+            QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("All Files (*)"));
+            QVERIFY(testutil::wait_until([&] { return listed(dialog).contains("README"); }));
+            QVERIFY(click_listed(dialog, QStringLiteral("README")));
+            click_open(dialog);
+        });
+        QCOMPARE(item_paths(), QStringList{readme});
+    }
+
+    // From the second opening on nothing is chosen, so Enter adds nothing;
+    // the folder stays.
+    void openFilesStartsWithNothingChosen()
+    {
+        const QString clip = sandbox->work() + QStringLiteral("/a.avi");
+        testutil::write_file(clip, "");
+        create_windows({});
+        zarvoform->show();
+        with_dialog(sandbox->work(), [&](QFileDialog *dialog) {
+            QVERIFY(testutil::wait_until([&] { return listed(dialog).contains("a.avi"); }));
+            QVERIFY(click_listed(dialog, QStringLiteral("a.avi")));
+            click_open(dialog);
+        });
+        QCOMPARE(item_paths(), QStringList{clip});
+
+        with_dialog(QString(), [&](QFileDialog *dialog) {
+            auto *name = dialogtest::child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"));
+            auto *view =
+                dialogtest::child<QAbstractItemView>(dialog, QStringLiteral("treeView"));
+            QVERIFY(testutil::wait_until([&] { return listed(dialog).contains("a.avi"); }));
+            QCOMPARE(dialog->directory().canonicalPath(), QDir(sandbox->work()).canonicalPath());
+            QCOMPARE(name->text(), QString());
+            QVERIFY(!view->selectionModel()->hasSelection());
+            QCOMPARE(dialog->selectedFiles(), QStringList());
+            QTest::keyClick(name, Qt::Key_Return); // takes nothing, or closes with nothing
+        });
+        QCOMPARE(item_paths(), QStringList{clip});
     }
 
     void outputName_data()

@@ -1,11 +1,13 @@
 #include "main/Zarvomat.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -39,14 +41,20 @@ const QString kOpenFilter = QStringLiteral(
     "|All Files|*.*");
 
 // "Name|*.a;*.b|..." as Qt's "Name (*.a *.b)" entries, in the same order.
+// In the filter text *.* stands for every file; Qt would take it literally
+// and leave out the names without a dot.
 QStringList name_filters(const QString &pairs)
 {
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts.at(i) + QStringLiteral(" (")
-                + parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '))
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns)
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        filters << parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
                 + QLatin1Char(')');
+    }
     return filters;
 }
 
@@ -80,6 +88,19 @@ QStringList local_files(const QMimeData *data)
             if (url.isLocalFile())
                 files << url.toLocalFile();
     return files;
+}
+
+// Empties the dialog's choice of files and keeps its folder. selectFile
+// ignores an empty name, so the name edit and the views are cleared here;
+// the edit first, since emptying it selects the folder itself.
+void clear_choice(QFileDialog *dialog)
+{
+    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->clear();
+    for (const char *name : {"listView", "treeView"})
+        if (auto *view = dialog->findChild<QAbstractItemView *>(QLatin1String(name)))
+            if (view->selectionModel())
+                view->selectionModel()->clear();
 }
 
 } // namespace
@@ -276,7 +297,7 @@ void Tzarvoform::Open_ButtonClick()
         if (lcl::hooks().open_files) {
             files = lcl::hooks().open_files();
         } else {
-            OpenDialog1->selectFile(QString());
+            clear_choice(OpenDialog1);
             if (OpenDialog1->exec() == QDialog::Accepted)
                 files = OpenDialog1->selectedFiles();
         }
