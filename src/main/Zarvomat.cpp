@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -58,6 +59,58 @@ QStringList name_filters(const QString &pairs)
     return filters;
 }
 
+// Qt reads file names as UTF-8 and puts U+FFFD for bytes that are not, so
+// such a name would give a row naming a file that does not exist.
+bool held_exactly(const QByteArray &name)
+{
+    return QFile::encodeName(QFile::decodeName(name)) == name;
+}
+
+// A path the dialog yields for such a name: its U+FFFD stand for other
+// bytes when no file of that very name exists.
+bool lost_bytes(const QString &path)
+{
+    return path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path);
+}
+
+// One message for the names of one addition that cannot be used.
+void refuse(const QStringList &names)
+{
+    if (names.isEmpty())
+        return;
+    if (names.size() == 1) {
+        lcl::ShowMessage(QStringLiteral("The file \"%1\" cannot be used: its name is not valid "
+                                        "UTF-8 text. Please rename it.")
+                             .arg(names.first()));
+        return;
+    }
+    QString text = QStringLiteral("These files cannot be used: their names are not valid UTF-8 "
+                                  "text. Please rename them.\n");
+    for (const QString &name : names)
+        text += QStringLiteral("\n\"%1\"").arg(name);
+    lcl::ShowMessage(text);
+}
+
+// Refuses such names with the reason: Qt's own check would only call them
+// not found. Its list leaves out the files they stand for; a typed name
+// can still hold U+FFFD.
+class OpenFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        QStringList refused;
+        for (const QString &path : selectedFiles())
+            if (lost_bytes(path))
+                refused << path;
+        if (refused.isEmpty())
+            QFileDialog::accept();
+        else
+            refuse(refused); // the dialog stays open for another choice
+    }
+};
+
 // The text after the last '/' or '\' holds something besides blanks and
 // control characters.
 bool has_name_part(const QString &path)
@@ -80,13 +133,22 @@ void set_field(QLineEdit *field, const QString &text)
     field->setCursorPosition(0);
 }
 
-QStringList local_files(const QMimeData *data)
+// The dropped local files; refused gets those whose names cannot be held
+// exactly, judged by the URL's own bytes.
+QStringList local_files(const QMimeData *data, QStringList *refused = nullptr)
 {
     QStringList files;
     if (data && data->hasUrls())
-        for (const QUrl &url : data->urls())
-            if (url.isLocalFile())
+        for (const QUrl &url : data->urls()) {
+            if (!url.isLocalFile())
+                continue;
+            const QByteArray raw =
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            if (held_exactly(raw))
                 files << url.toLocalFile();
+            else if (refused)
+                *refused << url.toLocalFile();
+        }
     return files;
 }
 
@@ -120,7 +182,20 @@ static void add_inputs(QTreeWidget *view, const QStringList &paths)
             add_input(view, path);
 }
 
+static QList<QByteArray> encoded(const QStringList &names)
+{
+    QList<QByteArray> r;
+    for (const QString &name : names)
+        r << QFile::encodeName(name);
+    return r;
+}
+
 Tzarvoform::Tzarvoform(const QStringList &arguments, QWidget *parent)
+    : Tzarvoform(encoded(arguments), parent)
+{
+}
+
+Tzarvoform::Tzarvoform(const QList<QByteArray> &arguments, QWidget *parent)
     : QMainWindow(parent), arguments_(arguments)
 {
     setupUi(this);
@@ -130,7 +205,7 @@ Tzarvoform::Tzarvoform(const QStringList &arguments, QWidget *parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Tzarvoform::Timer1Timer);
 
-    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1 = new OpenFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
@@ -214,7 +289,8 @@ void Tzarvoform::closeEvent(QCloseEvent *event)
 
 void Tzarvoform::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (local_files(event->mimeData()).isEmpty()) {
+    QStringList refused;
+    if (local_files(event->mimeData(), &refused).isEmpty() && refused.isEmpty()) {
         event->ignore();
         return;
     }
@@ -223,13 +299,17 @@ void Tzarvoform::dragEnterEvent(QDragEnterEvent *event)
 
 void Tzarvoform::dropEvent(QDropEvent *event)
 {
-    const QStringList files = local_files(event->mimeData());
-    if (files.isEmpty()) {
+    QStringList refused;
+    const QStringList files = local_files(event->mimeData(), &refused);
+    if (files.isEmpty() && refused.isEmpty()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
     FormDropFiles(files);
+    // After the drop has ended: the source waits for it meanwhile.
+    if (!refused.isEmpty())
+        QTimer::singleShot(0, this, [refused] { lcl::guard([&] { refuse(refused); }); });
 }
 
 // Runs inside the constructor: its errors end start-up.
@@ -253,8 +333,14 @@ void Tzarvoform::FormCreate()
         }
         cfg.Close();
     }
-    for (const QString &arg : arguments_)
-        add_input(ListView1, arg);
+    QStringList refused;
+    for (const QByteArray &arg : arguments_) {
+        if (held_exactly(arg))
+            add_input(ListView1, QFile::decodeName(arg));
+        else
+            refused << QFile::decodeName(arg);
+    }
+    refuse(refused);
     load_profile_menu();
     const QStringList filters = name_filters(kOpenFilter);
     OpenDialog1->setNameFilters(filters);

@@ -17,6 +17,9 @@ class Tzarvoform : public QMainWindow, public Ui::Tzarvoform {
     Q_OBJECT
 public:
     explicit Tzarvoform(const QStringList &arguments = QStringList(), QWidget *parent = nullptr);
+    // The arguments as the system gave their bytes, which a text cannot
+    // always hold.
+    explicit Tzarvoform(const QList<QByteArray> &arguments, QWidget *parent = nullptr);
     ~Tzarvoform() override;
 
     // Target path of a row's file.
@@ -102,7 +105,7 @@ private:
     void start_sequence_job(const QString &command, int row, int file_no, int file_count);
     void skip_line(const QString &target);
 
-    QStringList arguments_;
+    QList<QByteArray> arguments_;
     vitem twopass_item{QString()};
     // Whether the armed sequence has started a job that the progress window
     // must report before the next step.
