@@ -1,13 +1,18 @@
 // The main window: start-up and close, the input list and its items, the
 // menus, the player and "Show Infos".
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 #include "app/app.h"
 #include "main/Zarvomat.h"
@@ -16,6 +21,7 @@
 #include "main/helpdlg.h"
 #include "main/info_mplayer.h"
 #include "platform/errors.h"
+#include "platform/lcl.h"
 #include "platform/xmlconfig.h"
 #include "settings/ffmpegset.h"
 #include "settings/fftheset.h"
@@ -113,6 +119,85 @@ public:
     QString log;
 };
 
+// Files named by raw bytes, which need not be UTF-8. Removed here: a
+// temporary directory cannot remove a name it cannot read back.
+class RawFiles {
+public:
+    explicit RawFiles(const QString &dir) : dir_(QFile::encodeName(dir)) {}
+    ~RawFiles()
+    {
+        for (const QByteArray &path : paths_)
+            ::unlink(path.constData());
+    }
+    QByteArray make(const QByteArray &name)
+    {
+        const QByteArray path = dir_ + '/' + name;
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd >= 0)
+            ::close(fd);
+        paths_ << path;
+        return path;
+    }
+
+private:
+    QByteArray dir_;
+    QList<QByteArray> paths_;
+};
+
+// The message for one name that cannot be used, as it is shown.
+QString refusal(const QByteArray &path)
+{
+    return QStringLiteral("The file \"%1\" cannot be used: its name is not valid UTF-8 text. "
+                          "Please rename it.")
+        .arg(QFile::decodeName(path));
+}
+
+// The names the file list of a file dialog shows now.
+QStringList listed(const QFileDialog *dialog)
+{
+    const auto *view = dialogtest::child<QAbstractItemView>(dialog, QStringLiteral("treeView"));
+    QStringList names;
+    const QModelIndex root = view->rootIndex();
+    for (int r = 0; r < view->model()->rowCount(root); ++r)
+        names << view->model()->index(r, 0, root).data().toString();
+    return names;
+}
+
+// Clicks a listed name, as a user chooses a file.
+bool click_listed(QFileDialog *dialog, const QString &name)
+{
+    auto *view = dialogtest::child<QAbstractItemView>(dialog, QStringLiteral("treeView"));
+    const QModelIndex root = view->rootIndex();
+    for (int r = 0; r < view->model()->rowCount(root); ++r) {
+        const QModelIndex index = view->model()->index(r, 0, root);
+        if (index.data().toString() != name)
+            continue;
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(index).center());
+        return true;
+    }
+    return false;
+}
+
+// Drags data onto the main window and drops it there; true when both the
+// entering and the drop were taken.
+bool drop_on_window(const QMimeData *data)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zarvoform, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zarvoform, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+void click_open(QFileDialog *dialog)
+{
+    QTest::mouseClick(dialogtest::child<QDialogButtonBox>(dialog, QStringLiteral("buttonBox"))
+                          ->button(QDialogButtonBox::Open),
+                      Qt::LeftButton);
+}
+
 // Through the window, as the platform delivers it, so that the press also
 // becomes a context-menu request.
 void right_click(QWidget *w)
@@ -133,6 +218,28 @@ class MainWindowTest : public QObject {
     {
         boxes->open_files = files;
         zarvoform->Open_Button->click();
+    }
+
+    // Clicks "Open Files" with the real dialog, showing dir (empty: the one
+    // it has); steps run once the dialog shows, and a dialog they leave open
+    // is cancelled.
+    void with_dialog(const QString &dir, const std::function<void(QFileDialog *)> &steps)
+    {
+        lcl::hooks().open_files = nullptr;
+        QFileDialog *dialog = zarvoform->OpenDialog1;
+        if (!dir.isEmpty())
+            dialog->setDirectory(dir);
+        bool ran = false;
+        QTimer::singleShot(0, dialog, [&] {
+            if (testutil::wait_until([&] { return dialog->isVisible(); }, 10000))
+                steps(dialog);
+            ran = true;
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        zarvoform->Open_Button->click();
+        QVERIFY(ran);
+        QVERIFY(!dialog->isVisible());
     }
 
 private slots:
@@ -251,7 +358,7 @@ private slots:
             "*.qt *.mkv *.mp4 *.3gp *.asf *.mp2 *.mp3 *.wma *.wav *.vob)",
             "mpeg (*.mpeg *.mpg *.vob)", "avi (*.avi *.divx)", "flv (*.flv)",
             "mp4/3gp (*.mp4 *.3gp *.3g2)", "real (*.rm *rmvb)", "Quicktime (*.qt *.mov)",
-            "Windows Media (*.wmv *.wma)", "All Files (*.*)"};
+            "Windows Media (*.wmv *.wma)", "All Files (*)"};
         QCOMPARE(zarvoform->OpenDialog1->nameFilters(), expected);
         QCOMPARE(zarvoform->OpenDialog1->selectedNameFilter(), expected.first());
         QCOMPARE(zarvoform->OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
@@ -364,6 +471,175 @@ private slots:
                                 Qt::NoModifier);
         QApplication::sendEvent(zarvoform, &refused);
         QVERIFY(!refused.isAccepted());
+    }
+
+    // A name whose bytes are not UTF-8 gives no row and a message; a name
+    // with a real U+FFFD in it is used like any other.
+    void argumentsTextCannotHold_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("names"); // made in the work directory
+        QTest::addColumn<QList<int>>("refused");      // indexes into names
+        QTest::newRow("one") << QList<QByteArray>{"a.avi", "bad\xFFname.avi", "\xC3\xBC.avi",
+                                                  "real\xEF\xBF\xBD.avi"}
+                             << QList<int>{1};
+        QTest::newRow("two in one message")
+            << QList<QByteArray>{"\xFE.avi", "b.avi", "x\xFF\xC3.mpg"} << QList<int>{0, 2};
+    }
+    void argumentsTextCannotHold()
+    {
+        QFETCH(QList<QByteArray>, names);
+        QFETCH(QList<int>, refused);
+        RawFiles files(sandbox->work());
+        QList<QByteArray> args{"zarvo"};
+        for (const QByteArray &name : names)
+            args << files.make(name);
+        QList<char *> argv;
+        for (QByteArray &arg : args)
+            argv << arg.data();
+        create_windows(int(argv.size()), argv.data());
+
+        QStringList kept, shown;
+        for (int i = 0; i < names.size(); ++i)
+            (refused.contains(i) ? shown : kept) << QFile::decodeName(args.at(i + 1));
+        QCOMPARE(item_paths(), kept);
+        QCOMPARE(parallel_rows().size(), kept.size());
+        for (const QString &path : item_paths())
+            QVERIFY2(QFile::exists(path), qPrintable(path)); // each row names its own file
+        if (shown.size() == 1) {
+            QCOMPARE(boxes->messages, QStringList{refusal(args.at(refused.first() + 1))});
+        } else {
+            QCOMPARE(boxes->messages.size(), 1);
+            const QString &message = boxes->messages.first();
+            for (const QString &name : shown)
+                QVERIFY2(message.contains(QLatin1Char('"') + name + QLatin1Char('"')),
+                         qPrintable(message));
+        }
+        QCOMPARE(selected_row(), 0);
+    }
+
+    // Judged by the URL's own bytes, whether the drop gives URLs or the
+    // text list a file manager sends.
+    void droppedNameTextCannotHold_data()
+    {
+        QTest::addColumn<bool>("uri_list");
+        QTest::newRow("urls") << false;
+        QTest::newRow("uri-list text") << true;
+    }
+    void droppedNameTextCannotHold()
+    {
+        QFETCH(bool, uri_list);
+        RawFiles files(sandbox->work());
+        const QByteArray good = files.make("real\xEF\xBF\xBD.avi");
+        const QByteArray bad = files.make("bad\xFFname.avi");
+        create_windows({});
+        const QList<QByteArray> urls{"file://" + good.toPercentEncoding("/"),
+                                     "file://" + bad.toPercentEncoding("/")};
+        QMimeData data;
+        if (uri_list) {
+            data.setData(QStringLiteral("text/uri-list"), urls.join("\r\n") + "\r\n");
+        } else {
+            QList<QUrl> list;
+            for (const QByteArray &url : urls)
+                list << QUrl::fromEncoded(url);
+            data.setUrls(list);
+        }
+        QVERIFY(drop_on_window(&data));
+        QCOMPARE(item_paths(), QStringList{QFile::decodeName(good)});
+        QVERIFY(testutil::wait_until([&] { return !boxes->messages.isEmpty(); }));
+        QCOMPARE(boxes->messages, QStringList{refusal(bad)});
+
+        // A drop of that file alone is taken too, to say why nothing is added.
+        boxes->clear();
+        QMimeData alone;
+        alone.setUrls({QUrl::fromEncoded(urls.at(1))});
+        QVERIFY(drop_on_window(&alone));
+        QVERIFY(testutil::wait_until([&] { return !boxes->messages.isEmpty(); }));
+        QCOMPARE(boxes->messages, QStringList{refusal(bad)});
+        QCOMPARE(item_list.size(), 1);
+    }
+
+    // The dialog does not list such a file; a name typed with U+FFFD in its
+    // place is refused there with the reason, and the dialog stays open.
+    void chosenNameTextCannotHold()
+    {
+        RawFiles files(sandbox->work());
+        const QByteArray bad = files.make("bad\xFFname.avi");
+        files.make("good.avi");
+        const QString shown = QFile::decodeName(bad).section(QLatin1Char('/'), -1);
+        create_windows({});
+        zarvoform->show();
+        with_dialog(sandbox->work(), [&](QFileDialog *dialog) {
+            QVERIFY(testutil::wait_until([&] { return listed(dialog).contains("good.avi"); }));
+            QCOMPARE(listed(dialog), QStringList{"good.avi"});
+            auto *name = dialogtest::child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"));
+            name->setFocus();
+            for (const QChar c : shown) { // as a keyboard or input method gives them
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(name, &press);
+            }
+            QCOMPARE(name->text(), shown);
+            // Qt's own "not found" box would wait for an answer.
+            QTimer::singleShot(2000, dialog, [dialog] {
+                QWidget *box = QApplication::activeModalWidget();
+                if (box && box != dialog)
+                    box->close();
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+            QCOMPARE(boxes->messages, QStringList{refusal(bad)});
+            QVERIFY(dialog->isVisible());
+        });
+        QCOMPARE(boxes->messages.size(), 1);
+        QCOMPARE(item_list.size(), 0);
+    }
+
+    // "All Files" lists and takes a name without an extension.
+    void allFilesListsEveryName()
+    {
+        const QString readme = sandbox->work() + QStringLiteral("/README");
+        testutil::write_file(readme, "text");
+        testutil::write_file(sandbox->work() + QStringLiteral("/a.avi"), "");
+        create_windows({});
+        zarvoform->show();
+        with_dialog(sandbox->work(), [&](QFileDialog *dialog) {
+            QVERIFY(testutil::wait_until([&] { return listed(dialog).contains("a.avi"); }));
+            QVERIFY(!listed(dialog).contains("README")); // media files only, at first
+            auto *types = dialogtest::child<QComboBox>(dialog, QStringLiteral("fileTypeCombo"));
+            dialogtest::pick(types, types->count() - 1);
+            QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("All Files (*)"));
+            QVERIFY(testutil::wait_until([&] { return listed(dialog).contains("README"); }));
+            QVERIFY(click_listed(dialog, QStringLiteral("README")));
+            click_open(dialog);
+        });
+        QCOMPARE(item_paths(), QStringList{readme});
+    }
+
+    // From the second opening on nothing is chosen, so Enter adds nothing;
+    // the folder stays.
+    void openFilesStartsWithNothingChosen()
+    {
+        const QString clip = sandbox->work() + QStringLiteral("/a.avi");
+        testutil::write_file(clip, "");
+        create_windows({});
+        zarvoform->show();
+        with_dialog(sandbox->work(), [&](QFileDialog *dialog) {
+            QVERIFY(testutil::wait_until([&] { return listed(dialog).contains("a.avi"); }));
+            QVERIFY(click_listed(dialog, QStringLiteral("a.avi")));
+            click_open(dialog);
+        });
+        QCOMPARE(item_paths(), QStringList{clip});
+
+        with_dialog(QString(), [&](QFileDialog *dialog) {
+            auto *name = dialogtest::child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"));
+            auto *view =
+                dialogtest::child<QAbstractItemView>(dialog, QStringLiteral("treeView"));
+            QVERIFY(testutil::wait_until([&] { return listed(dialog).contains("a.avi"); }));
+            QCOMPARE(dialog->directory().canonicalPath(), QDir(sandbox->work()).canonicalPath());
+            QCOMPARE(name->text(), QString());
+            QVERIFY(!view->selectionModel()->hasSelection());
+            QCOMPARE(dialog->selectedFiles(), QStringList());
+            QTest::keyClick(name, Qt::Key_Return); // takes nothing, or closes with nothing
+        });
+        QCOMPARE(item_paths(), QStringList{clip});
     }
 
     void outputName_data()

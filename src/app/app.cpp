@@ -12,9 +12,25 @@
 #include "settings/fftheset.h"
 #include "settings/mencset.h"
 
+static void create_other_windows();
+
 void create_windows(const QStringList &input_files)
 {
     zarvoform = new Tzarvoform(input_files);
+    create_other_windows();
+}
+
+void create_windows(int argc, char **argv)
+{
+    QList<QByteArray> input_files;
+    for (int i = 1; i < argc; ++i)
+        input_files << QByteArray(argv[i]);
+    zarvoform = new Tzarvoform(input_files);
+    create_other_windows();
+}
+
+static void create_other_windows()
+{
     ffmpegform = new Tffmpegform;
     ProfileForm = new TProfileForm;
     progressform = new Tprogressform;

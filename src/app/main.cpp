@@ -10,11 +10,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // What Qt left of the arguments are input files.
-    QStringList files = QApplication::arguments();
-    if (!files.isEmpty())
-        files.removeFirst();
     try {
-        create_windows(files);
+        create_windows(argc, argv);
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,11 +1,14 @@
 #include "main/Zarvomat.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -39,16 +42,74 @@ const QString kOpenFilter = QStringLiteral(
     "|All Files|*.*");
 
 // "Name|*.a;*.b|..." as Qt's "Name (*.a *.b)" entries, in the same order.
+// In the filter text *.* stands for every file; Qt would take it literally
+// and leave out the names without a dot.
 QStringList name_filters(const QString &pairs)
 {
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts.at(i) + QStringLiteral(" (")
-                + parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '))
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns)
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        filters << parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
                 + QLatin1Char(')');
+    }
     return filters;
 }
+
+// Qt reads file names as UTF-8 and puts U+FFFD for bytes that are not, so
+// such a name would give a row naming a file that does not exist.
+bool held_exactly(const QByteArray &name)
+{
+    return QFile::encodeName(QFile::decodeName(name)) == name;
+}
+
+// A path the dialog yields for such a name: its U+FFFD stand for other
+// bytes when no file of that very name exists.
+bool lost_bytes(const QString &path)
+{
+    return path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path);
+}
+
+// One message for the names of one addition that cannot be used.
+void refuse(const QStringList &names)
+{
+    if (names.isEmpty())
+        return;
+    if (names.size() == 1) {
+        lcl::ShowMessage(QStringLiteral("The file \"%1\" cannot be used: its name is not valid "
+                                        "UTF-8 text. Please rename it.")
+                             .arg(names.first()));
+        return;
+    }
+    QString text = QStringLiteral("These files cannot be used: their names are not valid UTF-8 "
+                                  "text. Please rename them.\n");
+    for (const QString &name : names)
+        text += QStringLiteral("\n\"%1\"").arg(name);
+    lcl::ShowMessage(text);
+}
+
+// Refuses such names with the reason: Qt's own check would only call them
+// not found. Its list leaves out the files they stand for; a typed name
+// can still hold U+FFFD.
+class OpenFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        QStringList refused;
+        for (const QString &path : selectedFiles())
+            if (lost_bytes(path))
+                refused << path;
+        if (refused.isEmpty())
+            QFileDialog::accept();
+        else
+            refuse(refused); // the dialog stays open for another choice
+    }
+};
 
 // The text after the last '/' or '\' holds something besides blanks and
 // control characters.
@@ -72,14 +133,36 @@ void set_field(QLineEdit *field, const QString &text)
     field->setCursorPosition(0);
 }
 
-QStringList local_files(const QMimeData *data)
+// The dropped local files; refused gets those whose names cannot be held
+// exactly, judged by the URL's own bytes.
+QStringList local_files(const QMimeData *data, QStringList *refused = nullptr)
 {
     QStringList files;
     if (data && data->hasUrls())
-        for (const QUrl &url : data->urls())
-            if (url.isLocalFile())
+        for (const QUrl &url : data->urls()) {
+            if (!url.isLocalFile())
+                continue;
+            const QByteArray raw =
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            if (held_exactly(raw))
                 files << url.toLocalFile();
+            else if (refused)
+                *refused << url.toLocalFile();
+        }
     return files;
+}
+
+// Empties the dialog's choice of files and keeps its folder. selectFile
+// ignores an empty name, so the name edit and the views are cleared here;
+// the edit first, since emptying it selects the folder itself.
+void clear_choice(QFileDialog *dialog)
+{
+    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->clear();
+    for (const char *name : {"listView", "treeView"})
+        if (auto *view = dialog->findChild<QAbstractItemView *>(QLatin1String(name)))
+            if (view->selectionModel())
+                view->selectionModel()->clear();
 }
 
 } // namespace
@@ -99,7 +182,20 @@ static void add_inputs(QTreeWidget *view, const QStringList &paths)
             add_input(view, path);
 }
 
+static QList<QByteArray> encoded(const QStringList &names)
+{
+    QList<QByteArray> r;
+    for (const QString &name : names)
+        r << QFile::encodeName(name);
+    return r;
+}
+
 Tzarvoform::Tzarvoform(const QStringList &arguments, QWidget *parent)
+    : Tzarvoform(encoded(arguments), parent)
+{
+}
+
+Tzarvoform::Tzarvoform(const QList<QByteArray> &arguments, QWidget *parent)
     : QMainWindow(parent), arguments_(arguments)
 {
     setupUi(this);
@@ -110,7 +206,7 @@ Tzarvoform::Tzarvoform(const QStringList &arguments, QWidget *parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Tzarvoform::Timer1Timer);
 
-    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1 = new OpenFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
@@ -194,7 +290,8 @@ void Tzarvoform::closeEvent(QCloseEvent *event)
 
 void Tzarvoform::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (local_files(event->mimeData()).isEmpty()) {
+    QStringList refused;
+    if (local_files(event->mimeData(), &refused).isEmpty() && refused.isEmpty()) {
         event->ignore();
         return;
     }
@@ -203,13 +300,17 @@ void Tzarvoform::dragEnterEvent(QDragEnterEvent *event)
 
 void Tzarvoform::dropEvent(QDropEvent *event)
 {
-    const QStringList files = local_files(event->mimeData());
-    if (files.isEmpty()) {
+    QStringList refused;
+    const QStringList files = local_files(event->mimeData(), &refused);
+    if (files.isEmpty() && refused.isEmpty()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
     FormDropFiles(files);
+    // After the drop has ended: the source waits for it meanwhile.
+    if (!refused.isEmpty())
+        QTimer::singleShot(0, this, [refused] { lcl::guard([&] { refuse(refused); }); });
 }
 
 // Runs inside the constructor: its errors end start-up.
@@ -233,8 +334,14 @@ void Tzarvoform::FormCreate()
         }
         cfg.Close();
     }
-    for (const QString &arg : arguments_)
-        add_input(ListView1, arg);
+    QStringList refused;
+    for (const QByteArray &arg : arguments_) {
+        if (held_exactly(arg))
+            add_input(ListView1, QFile::decodeName(arg));
+        else
+            refused << QFile::decodeName(arg);
+    }
+    refuse(refused);
     load_profile_menu();
     const QStringList filters = name_filters(kOpenFilter);
     OpenDialog1->setNameFilters(filters);
@@ -277,7 +384,7 @@ void Tzarvoform::Open_ButtonClick()
         if (lcl::hooks().open_files) {
             files = lcl::hooks().open_files();
         } else {
-            OpenDialog1->selectFile(QString());
+            clear_choice(OpenDialog1);
             if (OpenDialog1->exec() == QDialog::Accepted)
                 files = OpenDialog1->selectedFiles();
         }

@@ -17,6 +17,9 @@ class Tzarvoform : public QMainWindow, public Ui::Tzarvoform {
     Q_OBJECT
 public:
     explicit Tzarvoform(const QStringList &arguments = QStringList(), QWidget *parent = nullptr);
+    // The arguments as the system gave their bytes, which a text cannot
+    // always hold.
+    explicit Tzarvoform(const QList<QByteArray> &arguments, QWidget *parent = nullptr);
     ~Tzarvoform() override;
 
     // Target path of a row's file.
@@ -106,7 +109,7 @@ private:
     QString fix_twopass_target(const vitem &item);
     bool refuse_own_input(const QString &input, const QString &target, bool &flag);
 
-    QStringList arguments_;
+    QList<QByteArray> arguments_;
     vitem twopass_item{QString()};
     // Fixed when pass 1's command is built; empty until then.
     QString twopass_target;
