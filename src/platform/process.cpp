@@ -146,6 +146,7 @@ void TProcess::Execute()
 {
     close_pipes();
     kept_.clear();
+    exit_status_ = -1;
 
     const QStringList words = split_command_line(CommandLine);
     if (words.isEmpty())
@@ -207,9 +208,12 @@ void TProcess::Execute()
         if (::close_range(3, ~0U, 0) != 0)
             for (int fd = 3; fd < max_fd; ++fd)
                 ::close(fd);
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        ::sigaction(SIGPIPE, &dfl, nullptr);
+        // A closed pipe must not end the child: when the program quits
+        // while an encoder runs, the encoder finishes its file. An ignored
+        // signal stays ignored across exec.
+        struct sigaction ign {};
+        ign.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ign, nullptr);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -246,8 +250,15 @@ void TProcess::reap(bool block)
     do {
         r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
     } while (r < 0 && errno == EINTR);
-    if (r == pid_ || (r < 0 && errno == ECHILD))
+    if (r == pid_) {
         running_ = false;
+        if (WIFEXITED(status))
+            exit_status_ = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            exit_status_ = 128 + WTERMSIG(status);
+    } else if (r < 0 && errno == ECHILD) {
+        running_ = false;
+    }
 }
 
 bool TProcess::Running()
