@@ -477,16 +477,27 @@ private slots:
     }
 
     // When the program ends, its pipes close while the child may still
-    // write: the child must not die of the broken pipe but run to its end.
+    // write: the child must not die of the broken pipe but run to its end,
+    // also when it sets a handler of its own (mencoder's stops encoding).
+    void child_outlives_closed_pipe_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("default action")
+            << "sh -c 'echo started; sleep 1; echo after; touch \"%1\"'";
+        QTest::newRow("own handler")
+            << "perl -MPOSIX -e '$SIG{PIPE} = sub { POSIX::_exit(3) }; $| = 1; print \"started\\n\";"
+               " sleep 1; print \"after\\n\" for 1..3; open my $f, \">\", $ARGV[0] or die; close $f;"
+               " POSIX::_exit(0)' \"%1\"";
+    }
     void child_outlives_closed_pipe()
     {
+        QFETCH(QString, line);
         QTemporaryDir dir;
         const QString mark = dir.path() + "/done";
         pid_t pid = -1;
         {
             TProcess p;
-            p.CommandLine =
-                QStringLiteral("sh -c 'echo started; sleep 1; echo after; touch \"%1\"'").arg(mark);
+            p.CommandLine = line.arg(mark);
             p.Options = poUsePipes | poStderrToOutPut | poNoConsole;
             p.Execute();
             pid = p.ProcessID();
@@ -495,6 +506,7 @@ private slots:
         int status = 0;
         QVERIFY(wait_for_child(pid, status));
         QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
+        QCOMPARE(WEXITSTATUS(status), 0);
         QVERIFY(QFile::exists(mark));
     }
 

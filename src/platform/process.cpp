@@ -209,14 +209,17 @@ void TProcess::Execute()
             for (int fd = 3; fd < max_fd; ++fd)
                 ::close(fd);
         // A closed pipe must not end the child: when the program quits
-        // while an encoder runs, the encoder finishes its file. An ignored
-        // signal stays ignored across exec.
+        // while an encoder runs, the encoder finishes its file, its writes
+        // to the pipe just fail. Ignoring SIGPIPE is not enough: mencoder
+        // sets a handler of its own that stops the encoding. A blocked
+        // signal stays blocked across exec and whatever handler is set.
         struct sigaction ign {};
         ign.sa_handler = SIG_IGN;
         ::sigaction(SIGPIPE, &ign, nullptr);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        sigset_t pipe_only;
+        sigemptyset(&pipe_only);
+        sigaddset(&pipe_only, SIGPIPE);
+        ::sigprocmask(SIG_SETMASK, &pipe_only, nullptr);
         if (set_nice)
             ::setpriority(PRIO_PROCESS, 0, nice); // a refused raise is no error
         ::execv(path.constData(), argv.data());
