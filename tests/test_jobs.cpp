@@ -1,11 +1,13 @@
 // Real encoder jobs started from the main window and followed by the
 // progress window, driven by the event loop.
 #include <QAbstractButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <sys/wait.h>
 
 #include "app/app.h"
 #include "main/Zarvomat.h"
@@ -15,6 +17,8 @@
 #include "platform/errors.h"
 #include "platform/lcl.h"
 #include "platform/process.h"
+#include "settings/mencset.h"
+#include "support/dialogtest.h"
 #include "support/testutil.h"
 
 namespace {
@@ -35,6 +39,36 @@ void click_enabled(QAbstractButton *button)
 {
     QVERIFY(testutil::wait_until([button] { return button->isEnabled(); }, 5000));
     button->click();
+}
+
+// Waits for a child that no process object follows any more.
+bool wait_for_child(pid_t pid, int &status, int timeout_ms)
+{
+    bool ended = false;
+    testutil::wait_until(
+        [&] {
+            pid_t r;
+            do {
+                r = ::waitpid(pid, &status, WNOHANG);
+            } while (r < 0 && errno == EINTR);
+            ended = r == pid;
+            return r != 0;
+        },
+        timeout_ms);
+    return ended;
+}
+
+// The last "time=" of ffmpeg's status lines (or a Duration:), in seconds.
+double last_time(const QString &report, const QString &key)
+{
+    static const QString pattern = QStringLiteral("%1\\s*(\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)");
+    const QRegularExpression re(pattern.arg(QRegularExpression::escape(key)));
+    double seconds = -1;
+    for (auto it = re.globalMatch(report); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        seconds = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toDouble();
+    }
+    return seconds;
 }
 
 } // namespace
@@ -70,6 +104,32 @@ class JobsTest : public QObject {
     {
         lcl::guard([&] { zarvoform->start_job(command, row, file_no, file_count); });
         QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }, timeout_ms));
+    }
+
+    // A minute of mpeg4 and mp2: long enough that a job on it is still
+    // running a while after it has started, and that writing it out
+    // overflows ffmpeg's buffers.
+    QString long_clip()
+    {
+        const QString path = work(QStringLiteral("long.avi"));
+        if (row_of(path) < 0) {
+            if (!testutil::make_clip(path, 60, true, true,
+                                     {QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                                      QStringLiteral("-c:a"), QStringLiteral("mp2")}))
+                return QString();
+            add_files({path});
+        }
+        return path;
+    }
+
+    // Chooses the row and an output directory of its own, as a user does
+    // before Create Command.
+    void choose(const QString &path)
+    {
+        const QString out = work(QStringLiteral("out"));
+        QDir().mkpath(out);
+        zarvoform->DirectoryEdit1->setText(out);
+        zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(row_of(path)));
     }
 
     QString log() const { return progressform->Memo1->toPlainText(); }
@@ -149,6 +209,18 @@ private slots:
         QVERIFY2(Output_Form->Memo1->toPlainText().contains(QLatin1String("no_such_option")),
                  qPrintable(Output_Form->Memo1->toPlainText()));
         QVERIFY(!QFile::exists(target));
+
+        // "View Program Output" opens on ffmpeg's last lines, which say
+        // what went wrong, not on its banner.
+        Output_Form->hide();
+        click_enabled(progressform->out_button);
+        QVERIFY(QTest::qWaitForWindowExposed(Output_Form));
+        const QScrollBar *bar = Output_Form->Memo1->verticalScrollBar();
+        QVERIFY2(testutil::wait_until([bar] { return bar->maximum() > 0; }, 5000),
+                 "the output should not fit the window");
+        QTest::qWait(100); // as the user sees it, once the layout has settled
+        QCOMPARE(bar->value(), bar->maximum());
+        Output_Form->hide();
     }
 
     // A missing program: the start fails after the window is armed, the
@@ -315,6 +387,51 @@ private slots:
         QCOMPARE(zarvoform->Process1->Priority, ppNormal);
     }
 
+    // While a process runs the window manager cannot close the progress
+    // window (with it hidden, Stop would be out of reach); afterwards it can.
+    void closeWhileRunning()
+    {
+        const QString command = QStringLiteral("ffmpeg -re -i %1 -y %2")
+                                    .arg(q(clip_), q(work(QStringLiteral("close.avi"))));
+        lcl::guard([&] { zarvoform->start_job(command, row_of(clip_), 1, 1); });
+        QVERIFY(boxes_->errors.isEmpty());
+        QVERIFY(progressform->isVisible());
+        QVERIFY(zarvoform->Process1->Running());
+        QVERIFY(!progressform->close());
+        QVERIFY(progressform->isVisible());
+        QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }));
+        QCOMPARE(last_log_line(), QStringLiteral("----------->Success !"));
+        QVERIFY(progressform->close());
+        QVERIFY(!progressform->isVisible());
+    }
+
+    // A full disk: ffmpeg says "No space left on device", still prints its
+    // "muxing overhead", then "Conversion failed!", and ends with status 1.
+    // The command window edited to write to /dev/full gives exactly that.
+    void fullDisk()
+    {
+        const QString clip = long_clip();
+        QVERIFY(!clip.isEmpty());
+        choose(clip);
+        zarvoform->Create_Command_Button->click();
+        QString command = zarvoform->Command_Memo->toPlainText();
+        const QString target = q(work(QStringLiteral("out/long.avi")));
+        QVERIFY2(command.startsWith(QLatin1String("ffmpeg ")) && command.endsWith(target),
+                 qPrintable(command));
+        command.replace(command.size() - target.size(), target.size(),
+                        QStringLiteral("-y -f avi /dev/full"));
+        zarvoform->Command_Memo->setPlainText(command);
+        click_enabled(zarvoform->Convert_Button);
+        QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }));
+        QVERIFY(boxes_->errors.isEmpty() && boxes_->questions.isEmpty());
+        QCOMPARE(zarvoform->Process1->CommandLine, command);
+        QCOMPARE(zarvoform->Process1->ExitStatus(), 1);
+        QCOMPARE(log(), QStringLiteral("Processing File long.avi\n----------->FAILED !"));
+        const QString output = Output_Form->Memo1->toPlainText();
+        QVERIFY2(output.contains(QLatin1String("No space left on device")), qPrintable(output));
+        QVERIFY2(output.trimmed().endsWith(QLatin1String("Conversion failed!")), qPrintable(output));
+    }
+
     // Recording follows nothing and ends only by Stop.
     void recording()
     {
@@ -333,6 +450,70 @@ private slots:
         QCOMPARE(last_log_line(), QStringLiteral("<<<Aborted !>>>"));
         QCOMPARE(Output_Form->Memo1->toPlainText(), QString());
         zarvoform->ivtv_check->setChecked(false);
+    }
+
+    // Quitting while mencoder runs, as the program ends: the main window
+    // closes, the event loop returns, the windows and with them the process
+    // object go, closing the pipe. mencoder must not die of the broken pipe
+    // but finish its file. (Ends the windows; they are made anew after.)
+    void quitLeavesEncoderRunning()
+    {
+        const QString clip = long_clip();
+        QVERIFY(!clip.isEmpty());
+        click_enabled(zarvoform->mencoderrad);
+        choose(clip);
+        // lavc mpeg4 with lame audio, which Debian's mencoder can do; the
+        // large frame and vhq keep it busy for some seconds.
+        mencset->resetBtnClick();
+        dialogtest::apply({QStringLiteral("lavc_vcodec_combo=10"), QStringLiteral("acodec_lib_combo=3"),
+                           QStringLiteral("vsize_combo=4"), QStringLiteral("lavc_vhq_check=1")},
+                          {mencset});
+        const QString target = work(QStringLiteral("out/long.avi"));
+        QFile::remove(target);
+        zarvoform->Create_Command_Button->click();
+        QVERIFY2(zarvoform->Command_Memo->toPlainText().startsWith(QLatin1String("mencoder ")),
+                 qPrintable(zarvoform->Command_Memo->toPlainText()));
+        click_enabled(zarvoform->Convert_Button);
+        QVERIFY(boxes_->errors.isEmpty());
+        QVERIFY(testutil::wait_until([] { return progressform->ProgressBar1->value() >= 1; }));
+        QVERIFY2(zarvoform->Process1->Running(), qPrintable(log()));
+        const pid_t pid = zarvoform->Process1->ProcessID();
+
+        zarvoform->show();
+        QTimer::singleShot(0, zarvoform, [] { zarvoform->close(); });
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stuck.start(30000);
+        const int rc = QApplication::exec();
+        stuck.stop();
+        QCOMPARE(rc, 0); // no window kept the program from ending
+        QVERIFY2(zarvoform->Process1->Running(), "the test should quit during the job");
+        destroy_windows();
+
+        int status = 0;
+        QVERIFY(wait_for_child(pid, status, 180000));
+        QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        // It decodes without a complaint, to the clip's end.
+        const QString errors = testutil::run_output(
+            QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                                       target, QStringLiteral("-f"), QStringLiteral("null"),
+                                       QStringLiteral("-")});
+        QCOMPARE(errors, QString());
+        const QString decoded = testutil::run_output(
+            QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-i"), target,
+                                       QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+        const double length = last_time(testutil::run_output(QStringLiteral("ffmpeg"),
+                                                             {QStringLiteral("-hide_banner"),
+                                                              QStringLiteral("-i"), clip}),
+                                        QStringLiteral("Duration:"));
+        QVERIFY(length > 59);
+        QVERIFY2(qAbs(last_time(decoded, QStringLiteral("Duration:")) - length) < 0.5, qPrintable(decoded));
+        QVERIFY2(qAbs(last_time(decoded, QStringLiteral("time=")) - length) < 0.5, qPrintable(decoded));
+
+        create_windows({});
+        add_files({clip_, clip_mp2_});
     }
 };
 

@@ -6,10 +6,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/errors.h"
@@ -77,6 +79,21 @@ bool collect_until_end(TProcess &p, QByteArray &out, int timeout_ms = 30000)
         }
         QThread::msleep(5);
     }
+}
+
+// Waits for a child that no process object follows any more.
+bool wait_for_child(pid_t pid, int &status, int timeout_ms = 30000)
+{
+    QDeadlineTimer deadline(timeout_ms);
+    while (!deadline.hasExpired()) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return true;
+        if (r < 0 && errno != EINTR)
+            return false;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 QString message_of(const std::function<void()> &f)
@@ -385,19 +402,22 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QByteArray>("output");
-        QTest::newRow("ends on SIGTERM") << "sh -c 'echo ready; exec sleep 30'" << QByteArray("ready\n");
+        QTest::addColumn<int>("status");
+        QTest::newRow("ends on SIGTERM") << "sh -c 'echo ready; exec sleep 30'" << QByteArray("ready\n")
+                                         << 128 + SIGTERM;
         QTest::newRow("ignores SIGTERM") << "sh -c 'trap \"\" TERM; echo ready; while :; do :; done'"
-                                         << QByteArray("ready\n");
+                                         << QByteArray("ready\n") << 128 + SIGKILL;
         // An encoder closes its file on SIGTERM (a recording ends only so):
         // it gets the moment to do that before the kill.
         QTest::newRow("finishes on SIGTERM")
             << "perl -e '$|=1; $SIG{TERM}=sub{print \"finished\\n\"; exit 0}; print \"ready\\n\"; sleep 30'"
-            << QByteArray("ready\nfinished\n");
+            << QByteArray("ready\nfinished\n") << 0;
     }
     void terminate()
     {
         QFETCH(QString, line);
         QFETCH(QByteArray, output);
+        QFETCH(int, status);
         TProcess p;
         p.CommandLine = line;
         p.Options = poUsePipes | poStderrToOutPut;
@@ -408,6 +428,86 @@ private slots:
         QVERIFY(!p.Running());
         QCOMPARE(p.Read(100), output);
         QCOMPARE(::kill(p.ProcessID(), 0), -1); // reaped, not a zombie
+        QCOMPARE(p.ExitStatus(), status);
+    }
+
+    // The exit status is kept once the child is reaped, whichever way.
+    void exit_status_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("wait");
+        QTest::addColumn<int>("status");
+        QTest::newRow("zero, polled") << "sh -c 'exit 0'" << false << 0;
+        QTest::newRow("non-zero, polled") << "sh -c 'sleep 0.2; exit 3'" << false << 3;
+        QTest::newRow("non-zero, waiting") << "sh -c 'exit 3'" << true << 3;
+        QTest::newRow("signal, polled") << "sh -c 'kill -KILL $$'" << false << 128 + SIGKILL;
+        QTest::newRow("signal, waiting") << "sh -c 'kill -TERM $$'" << true << 128 + SIGTERM;
+    }
+    void exit_status()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, wait);
+        QFETCH(int, status);
+        TProcess p;
+        QCOMPARE(p.ExitStatus(), -1);
+        p.CommandLine = line;
+        p.Options = poUsePipes | poStderrToOutPut | (wait ? poWaitOnExit : 0);
+        p.Execute();
+        if (!wait) {
+            QByteArray out;
+            QVERIFY(collect_until_end(p, out));
+        }
+        QVERIFY(!p.Running());
+        QCOMPARE(p.ExitStatus(), status);
+
+        // A new start forgets it: unknown while the child runs, and after a
+        // start that fails.
+        p.CommandLine = QStringLiteral("sh -c 'echo ready; exec sleep 30'");
+        p.Options = poUsePipes;
+        p.Execute();
+        QVERIFY(testutil::wait_until([&] { return p.NumBytesAvailable() >= 6; }, 10000));
+        QVERIFY(p.Running());
+        QCOMPARE(p.ExitStatus(), -1);
+        p.Terminate();
+        QCOMPARE(p.ExitStatus(), 128 + SIGTERM);
+        p.CommandLine = QStringLiteral("no-such-program-zv");
+        QCOMPARE(message_of([&] { p.Execute(); }),
+                 QStringLiteral("Executable not found: \"no-such-program-zv\""));
+        QCOMPARE(p.ExitStatus(), -1);
+    }
+
+    // When the program ends, its pipes close while the child may still
+    // write: the child must not die of the broken pipe but run to its end,
+    // also when it sets a handler of its own (mencoder's stops encoding).
+    void child_outlives_closed_pipe_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("default action")
+            << "sh -c 'echo started; sleep 1; echo after; touch \"%1\"'";
+        QTest::newRow("own handler")
+            << "perl -MPOSIX -e '$SIG{PIPE} = sub { POSIX::_exit(3) }; $| = 1; print \"started\\n\";"
+               " sleep 1; print \"after\\n\" for 1..3; open my $f, \">\", $ARGV[0] or die; close $f;"
+               " POSIX::_exit(0)' \"%1\"";
+    }
+    void child_outlives_closed_pipe()
+    {
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        const QString mark = dir.path() + "/done";
+        pid_t pid = -1;
+        {
+            TProcess p;
+            p.CommandLine = line.arg(mark);
+            p.Options = poUsePipes | poStderrToOutPut | poNoConsole;
+            p.Execute();
+            pid = p.ProcessID();
+            QVERIFY(testutil::wait_until([&] { return p.NumBytesAvailable() > 0; }, 10000));
+        }
+        int status = 0;
+        QVERIFY(wait_for_child(pid, status));
+        QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(QFile::exists(mark));
     }
 
     // A program that exists but cannot be executed gives a child that ends

@@ -193,6 +193,91 @@ private slots:
         QVERIFY(reads.join(QString()).endsWith(p->out_buf));
     }
 
+    // The end report of a job whose process has ended with a given status:
+    // the tool's success marker decides, except that an ffmpeg job that
+    // said "Conversion failed!" (anywhere in its output) or ended with a
+    // non-zero status failed. The output goes to the output window.
+    void endReport_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<QString>("ending"); // how the ended child ended, in sh
+        QTest::addColumn<bool>("success");
+
+        const QString overhead =
+            QStringLiteral("video:186kB audio:61kB subtitle:0kB other streams:0kB global headers:0kB "
+                           "muxing overhead: 1.843844%\n");
+        QTest::newRow("ffmpeg done") << "ffmpeg" << QStringList{overhead} << "exit 0" << true;
+        // ffmpeg 5.1 writing onto a full disk
+        QTest::newRow("ffmpeg full disk")
+            << "ffmpeg"
+            << QStringList{ffmpeg51_line("00:00:00.47")
+                               + QStringLiteral("av_interleaved_write_frame(): No space left on device\n"),
+                           QStringLiteral("Error writing trailer of /dev/full: No space left on device\n"
+                                          "video:186kB audio:61kB subtitle:0kB other streams:0kB global "
+                                          "headers:0kB muxing overhead: unknown\n"
+                                          "Error closing file /dev/full: No space left on device\n"
+                                          "Conversion failed!\n")}
+            << "exit 1" << false;
+        QTest::newRow("ffmpeg failure report, status 0")
+            << "ffmpeg" << QStringList{overhead + QStringLiteral("Conversion failed!\n")} << "exit 0"
+            << false;
+        QTest::newRow("ffmpeg failure report split across reads")
+            << "ffmpeg" << QStringList{overhead + QStringLiteral("Conversion fai"), QStringLiteral("led!\n")}
+            << "exit 0" << false;
+        QTest::newRow("ffmpeg failure report before the last emptying")
+            << "ffmpeg"
+            << QStringList{QStringLiteral("Conversion failed!\n") + QString(2000, QLatin1Char('x')),
+                           overhead}
+            << "exit 0" << false;
+        QTest::newRow("ffmpeg non-zero status") << "ffmpeg" << QStringList{overhead} << "exit 1" << false;
+        QTest::newRow("ffmpeg ended by a signal") << "ffmpeg" << QStringList{overhead} << "kill -KILL $$"
+                                                  << false;
+        QTest::newRow("ffmpeg without marker") << "ffmpeg" << QStringList{QStringLiteral("Output #0\n")}
+                                               << "exit 0" << false;
+        // the others' exit status plays no part, nor ffmpeg's failure report
+        QTest::newRow("mencoder non-zero status")
+            << "mencoder" << QStringList{QStringLiteral("Writing index...\n")} << "exit 1" << true;
+        QTest::newRow("mencoder with ffmpeg's failure report")
+            << "mencoder" << QStringList{QStringLiteral("Writing index...\nConversion failed!\n")}
+            << "exit 0" << true;
+        QTest::newRow("ffmpeg2theora ended by a signal")
+            << "ffmpeg2theora" << QStringList{QStringLiteral("  0:00:03.00 elapsed: 0:00:03\n")}
+            << "kill -KILL $$" << true;
+        QTest::newRow("mencoder without marker")
+            << "mencoder" << QStringList{QStringLiteral("Exiting...\n")} << "exit 0" << false;
+    }
+
+    void endReport()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, reads);
+        QFETCH(QString, ending);
+        QFETCH(bool, success);
+
+        TProcess ended;
+        ended.CommandLine = QStringLiteral("sh -c '%1'").arg(ending);
+        ended.Options = poUsePipes | poStderrToOutPut | poNoConsole | poWaitOnExit;
+        ended.Execute();
+        QVERIFY(!ended.Running());
+
+        Tprogressform *p = progressform;
+        p->Memo1->clear();
+        p->init_all(10, &ended, QStringLiteral("clip.avi"), 1, 1, nullptr, nullptr, nullptr, tool);
+        p->IdleTimer1->stop();
+        for (const QString &r : reads)
+            p->take_read(r);
+        p->IdleTimer1Timer(); // finds the process ended
+        const QString result = success ? QStringLiteral("Success !") : QStringLiteral("FAILED !");
+        QCOMPARE(p->Memo1->toPlainText(), QStringLiteral("Processing File clip.avi\n----------->") + result);
+        QCOMPARE(p->windowTitle(), QStringLiteral("Finished !"));
+        QVERIFY(!p->out_buf.isEmpty());
+        // the memo shows a carriage return as a line break
+        QString shown = p->out_buf;
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QCOMPARE(Output_Form->Memo1->toPlainText(), shown);
+    }
+
     // Status lines of a real ffmpeg run, fed one by one: the bar follows the
     // time ffmpeg reports.
     void realFfmpegStatusLines()

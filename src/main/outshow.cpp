@@ -1,5 +1,6 @@
 #include "main/outshow.h"
 
+#include <QShowEvent>
 #include <QTextCursor>
 
 #include "platform/lcl.h"
@@ -25,6 +26,21 @@ void TOutput_Form::init_all(const QString &text)
     QTextCursor cursor(Memo1->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
+    show_end();
+}
+
+// An encoder's last lines tell why it failed; its banner comes first.
+void TOutput_Form::show_end()
+{
+    Memo1->moveCursor(QTextCursor::End);
+    Memo1->ensureCursorVisible();
+}
+
+void TOutput_Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        show_end();
 }
 
 void TOutput_Form::Close_buttonClick()

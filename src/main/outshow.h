@@ -13,6 +13,12 @@ public:
 public slots:
     void FormCreate();
     void Close_buttonClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void show_end();
 };
 
 extern TOutput_Form *Output_Form;

@@ -1,5 +1,7 @@
 #include "main/progress.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextCursor>
 #include <QTimer>
@@ -30,6 +32,10 @@ Tprogressform::Tprogressform(QWidget *parent)
     IdleTimer1 = new QTimer(this);
     IdleTimer1->setInterval(100);
     connect(IdleTimer1, &QTimer::timeout, this, &Tprogressform::IdleTimer1Timer);
+    // Quitting closes every window, and a window that refuses keeps the
+    // program from ending; we must know when that close comes.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
     FormCreate();
 }
 
@@ -69,6 +75,7 @@ void Tprogressform::init_all(int max, TProcess *process, const QString &name, in
     }
     cur_pos = 0;
     success_.reset(progress::success_marker(tool));
+    failure_.reset(progress::failure_marker(tool));
     decoder_ = QStringDecoder(QStringDecoder::System);
     IdleTimer1->start();
     if (Output_Form)
@@ -79,6 +86,7 @@ void Tprogressform::take_read(const QString &text)
 {
     progress::collect_output(out_buf, text);
     success_.feed(text);
+    failure_.feed(text);
     if (ivtv_mode)
         return;
     const QString marker = progress::progress_marker(tool);
@@ -157,13 +165,14 @@ void Tprogressform::finish()
         const QString rest = decode(Process1->Read(n));
         out_buf += rest;
         success_.feed(rest);
+        failure_.feed(rest);
     }
     if (ivtv_mode)
         return;
     set_bar(progress::end_position(tool, cur_pos, bar_pos_, max_val));
     IdleTimer1->stop();
     setWindowTitle(QStringLiteral("Finished !"));
-    if (success_.found()) {
+    if (progress::job_succeeded(tool, success_.found(), failure_.found(), Process1->ExitStatus())) {
         if (Output_Form)
             Output_Form->init_all(out_buf);
         Memo1->appendPlainText(QStringLiteral("----------->Success !"));
@@ -202,4 +211,23 @@ void Tprogressform::out_buttonClick()
 void Tprogressform::close_buttonClick()
 {
     lcl::guard([&] { hide(); });
+}
+
+// While a process runs, Close is disabled and the window manager's close is
+// refused too: hidden, the window could no longer stop the job. Quitting
+// still closes it; the job is left running.
+void Tprogressform::closeEvent(QCloseEvent *event)
+{
+    if (!quitting_ && Process1 && Process1->Running()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool Tprogressform::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+        quitting_ = true;
+    return QWidget::eventFilter(watched, event);
 }

@@ -48,6 +48,10 @@ public slots:
     void out_buttonClick();
     void close_buttonClick();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void poll();
     bool read_waiting(const QElapsedTimer &clock);
@@ -58,6 +62,8 @@ private:
     std::unique_ptr<TProcess> own_process_; // the window's own, never started
     int bar_pos_ = 0;
     progress::MarkerScan success_;
+    progress::MarkerScan failure_;
+    bool quitting_ = false; // the program has begun to end
     QStringDecoder decoder_;
 };
 

@@ -138,6 +138,22 @@ QString success_marker(const QString &tool)
     return QString();
 }
 
+QString failure_marker(const QString &tool)
+{
+    if (tool == kFfmpeg)
+        return QStringLiteral("Conversion failed!");
+    return QString();
+}
+
+bool job_succeeded(const QString &tool, bool success_seen, bool failure_seen, int exit_status)
+{
+    if (!success_seen)
+        return false;
+    if (tool == kFfmpeg)
+        return !failure_seen && exit_status <= 0;
+    return true;
+}
+
 QString read_tail(const QString &tool, const QString &read)
 {
     if (tool == kFfmpeg) {

@@ -10,6 +10,15 @@ namespace progress {
 QString progress_marker(const QString &tool);
 // "muxing overhead", "Writing index...", "elapsed:"; empty otherwise.
 QString success_marker(const QString &tool);
+// "Conversion failed!" for ffmpeg, which can print its success marker on
+// its way to failing (a full disk); empty for the others.
+QString failure_marker(const QString &tool);
+
+// Whether an ended job succeeded: its success marker appeared and, for
+// ffmpeg, neither its failure report nor a non-zero exit status (a signal
+// counts; -1, an unknown status, does not). mencoder and ffmpeg2theora are
+// judged by their marker alone.
+bool job_succeeded(const QString &tool, bool success_seen, bool failure_seen, int exit_status);
 
 // The stretch of one read that the progress is read from; empty for a read
 // too short to hold a whole status line (55 characters or fewer for ffmpeg,

@@ -146,6 +146,7 @@ void TProcess::Execute()
 {
     close_pipes();
     kept_.clear();
+    exit_status_ = -1;
 
     const QStringList words = split_command_line(CommandLine);
     if (words.isEmpty())
@@ -207,12 +208,18 @@ void TProcess::Execute()
         if (::close_range(3, ~0U, 0) != 0)
             for (int fd = 3; fd < max_fd; ++fd)
                 ::close(fd);
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        ::sigaction(SIGPIPE, &dfl, nullptr);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        // A closed pipe must not end the child: when the program quits
+        // while an encoder runs, the encoder finishes its file, its writes
+        // to the pipe just fail. Ignoring SIGPIPE is not enough: mencoder
+        // sets a handler of its own that stops the encoding. A blocked
+        // signal stays blocked across exec and whatever handler is set.
+        struct sigaction ign {};
+        ign.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ign, nullptr);
+        sigset_t pipe_only;
+        sigemptyset(&pipe_only);
+        sigaddset(&pipe_only, SIGPIPE);
+        ::sigprocmask(SIG_SETMASK, &pipe_only, nullptr);
         if (set_nice)
             ::setpriority(PRIO_PROCESS, 0, nice); // a refused raise is no error
         ::execv(path.constData(), argv.data());
@@ -246,8 +253,15 @@ void TProcess::reap(bool block)
     do {
         r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
     } while (r < 0 && errno == EINTR);
-    if (r == pid_ || (r < 0 && errno == ECHILD))
+    if (r == pid_) {
         running_ = false;
+        if (WIFEXITED(status))
+            exit_status_ = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            exit_status_ = 128 + WTERMSIG(status);
+    } else if (r < 0 && errno == ECHILD) {
+        running_ = false;
+    }
 }
 
 bool TProcess::Running()

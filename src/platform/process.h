@@ -29,7 +29,8 @@ QString find_program(const QString &name);
 class TProcess {
 public:
     TProcess();
-    // Closes the pipes; a child that still runs is left alone.
+    // Closes the pipes; a child that still runs is left alone (it ignores
+    // the broken pipe, so it runs to its end).
     ~TProcess();
     TProcess(const TProcess &) = delete;
     TProcess &operator=(const TProcess &) = delete;
@@ -46,6 +47,11 @@ public:
     // Non-blocking; true from a successful start until the child has ended.
     // The first test after the end reaps the child.
     bool Running();
+    // How the last child ended, once reaped: its exit code when it exited,
+    // 128 + the signal's number when a signal ended it (as a shell tells
+    // it). -1 while it runs, when no start succeeded, or when its end could
+    // not be learnt (reaped elsewhere).
+    int ExitStatus() const { return exit_status_; }
 
     // Bytes that can be read from the output now without waiting (0 when it
     // cannot be told). Includes output kept while waiting on exit.
@@ -74,6 +80,7 @@ private:
 
     pid_t pid_ = -1;
     bool running_ = false;
+    int exit_status_ = -1;
     int out_fd_ = -1;
     bool out_eof_ = false;
     QByteArray kept_; // output read while waiting on exit
