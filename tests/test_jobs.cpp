@@ -408,14 +408,30 @@ private slots:
     // A full disk: ffmpeg says "No space left on device", still prints its
     // "muxing overhead", then "Conversion failed!", and ends with status 1.
     // The command window edited to write to /dev/full gives exactly that.
+    // ffmpeg onto a full disk: a long file fails on the way ("Conversion
+    // failed!", status 1), a short one only at its end, after which ffmpeg
+    // exits 0; both are failures.
+    void fullDisk_data()
+    {
+        QTest::addColumn<bool>("long_file");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("last_line");
+        QTest::newRow("fails on the way") << true << 1 << "Conversion failed!";
+        QTest::newRow("fails at the end") << false << 0 << "Error closing file /dev/full: No space left on device";
+    }
+
     void fullDisk()
     {
-        const QString clip = long_clip();
+        QFETCH(bool, long_file);
+        QFETCH(int, status);
+        QFETCH(QString, last_line);
+        const QString clip = long_file ? long_clip() : clip_;
         QVERIFY(!clip.isEmpty());
         choose(clip);
         zarvoform->Create_Command_Button->click();
         QString command = zarvoform->Command_Memo->toPlainText();
-        const QString target = q(work(QStringLiteral("out/long.avi")));
+        const QString name = QFileInfo(clip).completeBaseName();
+        const QString target = q(work(QStringLiteral("out/") + name + QStringLiteral(".avi")));
         QVERIFY2(command.startsWith(QLatin1String("ffmpeg ")) && command.endsWith(target),
                  qPrintable(command));
         command.replace(command.size() - target.size(), target.size(),
@@ -425,11 +441,12 @@ private slots:
         QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }));
         QVERIFY(boxes_->errors.isEmpty() && boxes_->questions.isEmpty());
         QCOMPARE(zarvoform->Process1->CommandLine, command);
-        QCOMPARE(zarvoform->Process1->ExitStatus(), 1);
-        QCOMPARE(log(), QStringLiteral("Processing File long.avi\n----------->FAILED !"));
+        QCOMPARE(zarvoform->Process1->ExitStatus(), status);
+        QCOMPARE(log(), QStringLiteral("Processing File ") + QFileInfo(clip).fileName()
+                     + QStringLiteral("\n----------->FAILED !"));
         const QString output = Output_Form->Memo1->toPlainText();
         QVERIFY2(output.contains(QLatin1String("No space left on device")), qPrintable(output));
-        QVERIFY2(output.trimmed().endsWith(QLatin1String("Conversion failed!")), qPrintable(output));
+        QVERIFY2(output.trimmed().endsWith(last_line), qPrintable(output));
     }
 
     // Recording follows nothing and ends only by Stop.

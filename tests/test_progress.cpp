@@ -219,6 +219,15 @@ private slots:
                                           "Error closing file /dev/full: No space left on device\n"
                                           "Conversion failed!\n")}
             << "exit 1" << false;
+        // a small file fails only at its end, and ffmpeg 5.1 then exits 0
+        QTest::newRow("ffmpeg full disk at the trailer, status 0")
+            << "ffmpeg"
+            << QStringList{QStringLiteral("Error writing trailer of /dev/full: No space left on device\n"),
+                           overhead + QStringLiteral("Error closing file /dev/full: No space left on device\n")}
+            << "exit 0" << false;
+        QTest::newRow("ffmpeg file not closed, status 0")
+            << "ffmpeg" << QStringList{overhead + QStringLiteral("Error closing file /x/a.avi: I/O error\n")}
+            << "exit 0" << false;
         QTest::newRow("ffmpeg failure report, status 0")
             << "ffmpeg" << QStringList{overhead + QStringLiteral("Conversion failed!\n")} << "exit 0"
             << false;

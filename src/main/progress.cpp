@@ -75,7 +75,7 @@ void Tprogressform::init_all(int max, TProcess *process, const QString &name, in
     }
     cur_pos = 0;
     success_.reset(progress::success_marker(tool));
-    failure_.reset(progress::failure_marker(tool));
+    failure_.reset(progress::failure_markers(tool));
     decoder_ = QStringDecoder(QStringDecoder::System);
     IdleTimer1->start();
     if (Output_Form)

@@ -138,11 +138,12 @@ QString success_marker(const QString &tool)
     return QString();
 }
 
-QString failure_marker(const QString &tool)
+QStringList failure_markers(const QString &tool)
 {
     if (tool == kFfmpeg)
-        return QStringLiteral("Conversion failed!");
-    return QString();
+        return {QStringLiteral("Conversion failed!"), QStringLiteral("Error writing trailer of"),
+                QStringLiteral("Error closing file")};
+    return {};
 }
 
 bool job_succeeded(const QString &tool, bool success_seen, bool failure_seen, int exit_status)
@@ -194,22 +195,33 @@ void collect_output(QString &out_buf, const QString &read)
 
 void MarkerScan::reset(const QString &marker)
 {
-    marker_ = marker;
+    reset(marker.isEmpty() ? QStringList() : QStringList{marker});
+}
+
+void MarkerScan::reset(const QStringList &markers)
+{
+    markers_ = markers;
+    longest_ = 0;
+    for (const QString &m : markers_)
+        longest_ = qMax(longest_, int(m.size()));
     carry_.clear();
     found_ = false;
 }
 
 void MarkerScan::feed(const QString &read)
 {
-    if (found_ || marker_.isEmpty())
+    if (found_ || markers_.isEmpty())
         return;
     const QString joined = carry_ + read;
-    if (contains_text(marker_, joined)) {
-        found_ = true;
-        carry_.clear();
-        return;
+    for (const QString &m : markers_) {
+        if (contains_text(m, joined)) {
+            found_ = true;
+            carry_.clear();
+            return;
+        }
     }
-    carry_ = joined.right(marker_.size() - 1);
+    // Enough of the end to complete any marker that the next read finishes.
+    carry_ = joined.right(longest_ - 1);
 }
 
 } // namespace progress

@@ -3,6 +3,7 @@
 // and whether the job succeeded. Plain functions so that the rules can be
 // checked without a running encoder.
 #include <QString>
+#include <QStringList>
 
 namespace progress {
 
@@ -10,9 +11,11 @@ namespace progress {
 QString progress_marker(const QString &tool);
 // "muxing overhead", "Writing index...", "elapsed:"; empty otherwise.
 QString success_marker(const QString &tool);
-// "Conversion failed!" for ffmpeg, which can print its success marker on
-// its way to failing (a full disk); empty for the others.
-QString failure_marker(const QString &tool);
+// What ffmpeg prints when its file did not come out whole, though it can
+// print its success marker on the way (a full disk): "Conversion failed!",
+// and for a failed end of the file, after which it still exits 0, "Error
+// writing trailer of" and "Error closing file". Empty for the others.
+QStringList failure_markers(const QString &tool);
 
 // Whether an ended job succeeded: its success marker appeared and, for
 // ffmpeg, neither its failure report nor a non-zero exit status (a signal
@@ -46,11 +49,14 @@ void collect_output(QString &out_buf, const QString &read);
 class MarkerScan {
 public:
     void reset(const QString &marker);
+    // Found when any of the markers appears.
+    void reset(const QStringList &markers);
     void feed(const QString &read);
     bool found() const { return found_; }
 
 private:
-    QString marker_;
+    QStringList markers_;
+    int longest_ = 0;
     QString carry_;
     bool found_ = false;
 };
