@@ -595,7 +595,8 @@ private slots:
         click_convert();
         QVERIFY2(testutil::wait_until([] { return zarvoform->Process1->Running(); }, 10000),
                  qPrintable(log_text() + boxes->messages.join('|') + boxes->errors.join('|')));
-        QTest::qWait(300);
+        // The main window's timer enables Stop within a second of the start.
+        QVERIFY(testutil::wait_until([] { return progressform->stop_button->isEnabled(); }, 5000));
         progressform->stop_button->click();
         QVERIFY(!zarvoform->Process1->Running());
         QTest::qWait(2500); // more than two ticks

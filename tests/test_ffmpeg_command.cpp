@@ -322,17 +322,39 @@ private slots:
         QVERIFY(boxes->errors.isEmpty());
     }
 
-    // With XVID stored empty the probe runs again, finds nothing in today's
-    // ffmpeg, and the xvid item gives no -vcodec at all.
-    void xvidNotFound()
+    // The first build finds today's encoder names and stores all four; the
+    // xvid item then runs the xvid encoder (the avi muxer tags its stream
+    // "xvid", ffmpeg's own mpeg4 "FMP4"), and a later build starts no ffmpeg.
+    void xvidProbedAndUsed()
+    {
+        QFile::remove(confpath);
+        pick(ffmpegform->vcodec_combo, 5);
+        const QString cmd = zarvoform->ffmpeg_command(input, 0, 0);
+        QCOMPARE(cmd, expected(" -vcodec libxvid"));
+        QCOMPARE(testutil::read_file(confpath), names_stored);
+
+        const QString target = outdir + QStringLiteral("/clip.avi");
+        QFile::remove(target);
+        progressform->Memo1->clear();
+        zarvoform->start_job(cmd, 0, 1, 1);
+        QCOMPARE(wait_for_job(), QStringLiteral("----------->Success !"));
+        const QString info = testutil::run_output("ffmpeg", {"-hide_banner", "-i", target});
+        QVERIFY2(info.contains("Video: mpeg4 (Simple Profile) (xvid / "), qPrintable(info));
+
+        const testutil::ScopedPath nothing_found("");
+        QCOMPARE(zarvoform->ffmpeg_command(input, 0, 0), cmd);
+        QCOMPARE(testutil::read_file(confpath), names_stored);
+    }
+
+    // An xvid name stored empty by an older probe is looked for again.
+    void xvidStoredEmptyProbedAgain()
     {
         testutil::write_file(confpath, "<?xml version=\"1.0\"?>\n"
                                        "<CONFIG AAC=\"aac\" AVC=\"h264\" XVID=\"\" MPDREI=\"mp3\"/>\n");
-        if (testutil::run_output("sh", {"-c", "ffmpeg -formats 2>/dev/null"}).contains("xvid"))
-            QSKIP("this ffmpeg lists an xvid format");
         pick(ffmpegform->vcodec_combo, 5);
-        QCOMPARE(zarvoform->ffmpeg_command(input, 0, 0), expected(QString()));
-        QCOMPARE(cur_vprofile->xvid_codec, QString());
+        QCOMPARE(zarvoform->ffmpeg_command(input, 0, 0), expected(" -vcodec libxvid"));
+        QCOMPARE(cur_vprofile->xvid_codec, QStringLiteral("libxvid"));
+        QCOMPARE(cur_vprofile->avc_codec, QStringLiteral("h264"));
     }
 
     void otherEncoderBuildsNothing_data()

@@ -1,5 +1,5 @@
 // The ffmpeg option mapping: every combo item's value, and the codec probe
-// over "ffmpeg -formats" with the names it keeps in the store.
+// over "ffmpeg -encoders" with the names it keeps in the store.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,7 +9,6 @@
 #include "main/vprofile.h"
 #include "platform/errors.h"
 #include "platform/lcl.h"
-#include "platform/xmlconfig.h"
 #include "settings/ffmpegset.h"
 #include "support/testutil.h"
 
@@ -55,11 +54,11 @@ const QList<Mapping> &mappings()
     return m;
 }
 
-// A stand-in for ffmpeg that prints the list beside it and counts its runs;
-// its standard error holds every candidate, which must not count.
+// A stand-in for ffmpeg that prints the list beside it and notes each run's
+// arguments; its standard error holds every candidate, which must not count.
 const char fake_ffmpeg[] = "#!/bin/sh\n"
                            "here=$(dirname \"$0\")\n"
-                           "echo run >> \"$here/runs\"\n"
+                           "echo \"run $*\" >> \"$here/runs\"\n"
                            "echo 'libxvid libx264 libmp3lame libfaac' >&2\n"
                            "cat \"$here/list\"\n";
 
@@ -135,29 +134,23 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // Today's ffmpeg lists its encoders under -encoders; once all four are
+    // stored a later construction starts no process.
     void probeRealFfmpeg()
     {
         QFile::remove(confpath);
-        const QString formats =
-            testutil::run_output("sh", {"-c", "ffmpeg -formats 2>/dev/null"});
-        QVERIFY(formats.contains("File formats"));
-        const auto found = [&](const char *first, const char *second) {
-            for (const char *c : {first, second})
-                if (formats.contains(QLatin1String(c)))
-                    return QString::fromLatin1(c);
-            return QString();
-        };
         vprofile vp(QStringLiteral("curpro"));
         QCOMPARE(vp.name, QStringLiteral("curpro"));
-        QCOMPARE(vp.xvid_codec, found("libxvid", "xvid"));
-        QCOMPARE(vp.avc_codec, found("libx264", "h264"));
-        QCOMPARE(vp.mp3_codec, found("libmp3lame", "mp3"));
-        QCOMPARE(vp.aac_codec, found("libfaac", "aac"));
-        TXMLConfig config(confpath);
-        QCOMPARE(config.GetValue("XVID"), vp.xvid_codec);
-        QCOMPARE(config.GetValue("AVC"), vp.avc_codec);
-        QCOMPARE(config.GetValue("MPDREI"), vp.mp3_codec);
-        QCOMPARE(config.GetValue("AAC"), vp.aac_codec);
+        QCOMPARE((QStringList{vp.xvid_codec, vp.avc_codec, vp.mp3_codec, vp.aac_codec}),
+                 (QStringList{"libxvid", "libx264", "libmp3lame", "aac"}));
+        const QByteArray stored = testutil::read_file(confpath);
+        QCOMPARE(stored, decl + "<CONFIG AAC=\"aac\" AVC=\"libx264\" XVID=\"libxvid\" "
+                                "MPDREI=\"libmp3lame\"/>\n");
+
+        const testutil::ScopedPath nothing_found("");
+        const vprofile again(QStringLiteral("curpro"));
+        QCOMPARE(again.xvid_codec, QStringLiteral("libxvid"));
+        QCOMPARE(testutil::read_file(confpath), stored);
     }
 
     void probeFake_data()
@@ -201,7 +194,8 @@ private slots:
 
         const vprofile vp(QStringLiteral("curpro"));
         QCOMPARE((QStringList{vp.xvid_codec, vp.avc_codec, vp.mp3_codec, vp.aac_codec}), fields);
-        QCOMPARE(testutil::read_file(ffmpeg.file("runs")).count("run"), runs);
+        QCOMPARE(testutil::read_file(ffmpeg.file("runs")),
+                 QByteArray("run -encoders\n").repeated(runs));
         QCOMPARE(testutil::read_file(confpath), file);
     }
 

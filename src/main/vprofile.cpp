@@ -11,13 +11,15 @@
 
 namespace {
 
-const QString formats_command = QStringLiteral("ffmpeg -formats");
+// The encoder list: today's ffmpeg lists only containers under -formats,
+// where the xvid encoder never shows.
+const QString encoders_command = QStringLiteral("ffmpeg -encoders");
 
 QString probe(const QString &first, const QString &second)
 {
-    if (run_and_scan(first, formats_command))
+    if (run_and_scan(first, encoders_command))
         return first;
-    if (run_and_scan(second, formats_command))
+    if (run_and_scan(second, encoders_command))
         return second;
     return QString();
 }

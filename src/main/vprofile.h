@@ -1,7 +1,7 @@
 #pragma once
 // Maps the ffmpeg dialog's combo choices to option values, with the names
 // under which the installed ffmpeg offers its Xvid, H.264, MP3 and AAC
-// encoders (found once in "ffmpeg -formats" and kept in the store).
+// encoders (found once in "ffmpeg -encoders" and kept in the store).
 #include <QString>
 #include <memory>
 
