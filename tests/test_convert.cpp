@@ -425,21 +425,35 @@ private slots:
 
     // Pass 1 was built for out/own.avi; moving the output directory to the
     // input's own folder meanwhile must not make pass 2 delete the input.
+    // Both passes write the target Convert asked about: settings changed
+    // right after Convert or during pass 1 (a directory holding a file of
+    // that name, here the input itself, or another extension, as loading a
+    // profile gives) change nothing. A batch row's target is fixed by the
+    // step that checks it.
     void twoPassKeepsTheTargetOfPass1_data()
     {
         QTest::addColumn<bool>("batch");
-        QTest::newRow("one file") << false;
-        QTest::newRow("batch row") << true;
+        QTest::addColumn<bool>("atOnce"); // right after Convert, else during pass 1
+        QTest::addColumn<bool>("extension"); // the extension changes, else the directory
+        QTest::newRow("one file, directory changed at once") << false << true << false;
+        QTest::newRow("one file, extension changed at once") << false << true << true;
+        QTest::newRow("one file, directory changed during pass 1") << false << false << false;
+        QTest::newRow("batch row, directory changed during pass 1") << true << false << false;
     }
 
     void twoPassKeepsTheTargetOfPass1()
     {
         QFETCH(bool, batch);
+        QFETCH(bool, atOnce);
+        QFETCH(bool, extension);
         const QString in = sandbox->work() + "/in";
         const QStringList inputs =
             inputs_in(in, batch ? QStringList{"own.avi", "next.avi"} : QStringList{"own.avi"});
         QVERIFY(!inputs.isEmpty());
         const QByteArray original = testutil::read_file(inputs[0]);
+        const QString users = extension ? out + "/own.mkv" : inputs[0];
+        if (extension)
+            testutil::write_file(users, original);
         add_files(inputs);
         zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(0));
         ffmpegform->twopass_check->setChecked(true);
@@ -447,12 +461,19 @@ private slots:
         if (!batch)
             zarvoform->Create_Command_Button->click();
         click_convert();
-        QVERIFY(testutil::wait_until([] { return zarvoform->pass_no == 2; }, 10000));
-        zarvoform->DirectoryEdit1->setText(in);
+        if (!atOnce)
+            QVERIFY(testutil::wait_until([] { return zarvoform->pass_no == 2; }, 10000));
+        if (extension)
+            zarvoform->ExtCombo->setEditText(".mkv");
+        else
+            zarvoform->DirectoryEdit1->setText(in);
         QVERIFY(testutil::wait_until(sequence_done, 90000));
+        zarvoform->ExtCombo->setCurrentIndex(0);
 
+        QCOMPARE(testutil::read_file(users), original);
         QCOMPARE(testutil::read_file(inputs[0]), original);
-        QVERIFY(valid_media(out + "/own.avi"));
+        QString why;
+        QVERIFY2(testutil::decodes_whole(out + "/own.avi", 1.0, &why), qPrintable(why));
         QVERIFY(boxes->messages.isEmpty());
         if (!batch) {
             QCOMPARE(log_lines(), (QStringList{"Processing File own.avi", ">>1st pass",
@@ -520,26 +541,37 @@ private slots:
         QVERIFY(!QFileInfo::exists(out + "/clip2.avi"));
     }
 
-    // The target is the input itself, by its text, by a cleaned path or by
-    // a link to its folder: refused before anything is deleted.
+    // The file that will be written is the input itself, by its text, by a
+    // cleaned path or by a link to its folder: refused before anything is
+    // deleted. For a single job that file is the one the command in the
+    // window writes, even when it was built for other settings or typed.
     void targetIsTheInput_data()
     {
         QTest::addColumn<bool>("twopass");
-        QTest::addColumn<QString>("dir"); // "in", "in/" or "link"
-        QTest::addColumn<bool>("beforePass1"); // Convert with out, then the change
-        QTest::newRow("single job") << false << "in" << false;
-        QTest::newRow("single job, trailing slash") << false << "in/" << false;
-        QTest::newRow("single job, linked folder") << false << "link" << false;
-        QTest::newRow("two passes") << true << "in" << false;
-        QTest::newRow("two passes, linked folder") << true << "link" << false;
-        QTest::newRow("two passes, changed before pass 1") << true << "in" << true;
+        QTest::addColumn<bool>("mencoder");
+        QTest::addColumn<QString>("dir");   // "in", "in/" or "link"; "" keeps out
+        QTest::addColumn<QString>("ext");   // chosen after Create Command; "" keeps .avi
+        QTest::addColumn<QString>("typed"); // the command typed instead; %1 the input folder
+        QTest::newRow("single job") << false << false << "in" << "" << "";
+        QTest::newRow("single job, trailing slash") << false << false << "in/" << "" << "";
+        QTest::newRow("single job, linked folder") << false << false << "link" << "" << "";
+        QTest::newRow("command left from another extension, mencoder")
+            << false << true << "in" << ".mpg" << "";
+        QTest::newRow("command left from another extension, ffmpeg")
+            << false << false << "in" << ".mpg" << "";
+        QTest::newRow("typed command") << false << false << "" << ""
+                                       << "ffmpeg -i \"%1/own.avi\" -y \"%1/./own.avi\"";
+        QTest::newRow("two passes") << true << false << "in" << "" << "";
+        QTest::newRow("two passes, linked folder") << true << false << "link" << "" << "";
     }
 
     void targetIsTheInput()
     {
         QFETCH(bool, twopass);
+        QFETCH(bool, mencoder);
         QFETCH(QString, dir);
-        QFETCH(bool, beforePass1);
+        QFETCH(QString, ext);
+        QFETCH(QString, typed);
         const QString in = sandbox->work() + "/in";
         const QStringList inputs = inputs_in(in, {"own.avi"});
         QVERIFY(!inputs.isEmpty());
@@ -548,25 +580,53 @@ private slots:
         QVERIFY(QFile::link(in, link));
         const QByteArray original = testutil::read_file(inputs[0]);
         add_files(inputs);
+        // ffmpeg's own check compares the texts only, and "overwrite" lets it write.
+        ffmpegform->overwrite_check->setChecked(true);
+        (mencoder ? zarvoform->mencoderrad : zarvoform->ffmpegrad)->setChecked(true);
         ffmpegform->twopass_check->setChecked(twopass);
+        if (!dir.isEmpty())
+            zarvoform->DirectoryEdit1->setText(sandbox->work() + "/" + dir);
         zarvoform->Create_Command_Button->click();
+        if (!ext.isEmpty())
+            zarvoform->ExtCombo->setEditText(ext);
+        if (!typed.isEmpty())
+            zarvoform->Command_Memo->setPlainText(typed.arg(in));
         progressform->Memo1->setPlainText("previous job");
-        const QString typed = sandbox->work() + "/" + dir;
-        if (!beforePass1)
-            zarvoform->DirectoryEdit1->setText(typed);
         click_convert();
-        if (beforePass1) {
-            QVERIFY(zarvoform->twopass_running);
-            zarvoform->DirectoryEdit1->setText(typed);
-            QVERIFY(testutil::wait_until([this] { return !boxes->messages.isEmpty(); }, 10000));
-        }
+        // Pressed again, as the message invites, without a new command.
+        if (!ext.isEmpty())
+            click_convert();
         QTest::qWait(2500); // more than two ticks: no step comes back
-        QCOMPARE(boxes->messages, QStringList{kOwnInput});
+        QCOMPARE(boxes->messages, QStringList(ext.isEmpty() ? 1 : 2, kOwnInput));
         QVERIFY(boxes->questions.isEmpty());
         QCOMPARE(testutil::read_file(inputs[0]), original);
         QVERIFY(sequence_done());
-        QCOMPARE(log_text(), beforePass1 ? QString() : QStringLiteral("previous job"));
+        QCOMPARE(log_text(), QStringLiteral("previous job"));
         QVERIFY(!QFileInfo::exists(out + "/own.avi"));
+        ffmpegform->overwrite_check->setChecked(false);
+    }
+
+    // A command built for another row: the question and the deletion are
+    // about the file it writes, and the selected row's target stays.
+    void commandOfAnotherRow()
+    {
+        const QStringList inputs = inputs_in(sandbox->work() + "/in", {"a.avi", "b.avi"});
+        QVERIFY(!inputs.isEmpty());
+        add_files(inputs);
+        testutil::write_file(out + "/a.avi", "the user's a");
+        testutil::write_file(out + "/b.avi", "the user's b");
+        zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(1));
+        zarvoform->Create_Command_Button->click();
+        zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(0));
+        boxes->answers = {true};
+        click_convert();
+        QCOMPARE(boxes->questions,
+                 QStringList{"Target exists !|The Target File already exists. Overwrite ?"});
+        QVERIFY(testutil::wait_until(sequence_done, 60000));
+        QVERIFY(log_text().endsWith("----------->Success !"));
+        QCOMPARE(testutil::read_file(out + "/a.avi"), QByteArray("the user's a"));
+        QString why;
+        QVERIFY2(testutil::decodes_whole(out + "/b.avi", 1.0, &why), qPrintable(why));
     }
 
     void stopEndsTheSequence_data()
@@ -722,6 +782,38 @@ private slots:
         QVERIFY(zarvoform->RadioGroup1->isEnabled());
         QVERIFY(!progressform->stop_button->isEnabled());
         QVERIFY(progressform->close_button->isEnabled());
+    }
+
+    // From a job's first moment Close and View Program Output are off and
+    // Stop is on, also for a batch's next job, which starts in the tick
+    // that has just turned them the other way; an early Stop acts.
+    void jobControlsFromTheFirstMoment_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("single job") << false;
+        QTest::newRow("second job of a batch") << true;
+    }
+
+    void jobControlsFromTheFirstMoment()
+    {
+        QFETCH(bool, batch);
+        add_files({clips[0], clips[1]});
+        zarvoform->batch_check->setChecked(batch);
+        zarvoform->Create_Command_Button->click();
+        click_convert();
+        if (batch)
+            QVERIFY(testutil::wait_until(
+                [] { return log_text().contains("Processing File clip1.mkv"); }, 30000));
+        QVERIFY(zarvoform->Process1->Running());
+        QVERIFY(!progressform->close_button->isEnabled());
+        QVERIFY(!progressform->out_button->isEnabled());
+        QVERIFY(progressform->stop_button->isEnabled());
+        QVERIFY(!progressform->close());
+        progressform->stop_button->click();
+        QVERIFY(!zarvoform->Process1->Running());
+        QVERIFY(log_text().endsWith("<<<Aborted !>>>"));
+        QVERIFY(testutil::wait_until(sequence_done, 5000));
+        QCOMPARE(log_text().count("Processing File"), batch ? 2 : 1);
     }
 
     void mencoderTwoPassThroughConvert()

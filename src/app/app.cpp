@@ -51,6 +51,10 @@ template <typename T> static void destroy(T *&w)
 
 void destroy_windows()
 {
+    // However the program ends (the error box's Cancel too), a recording
+    // must not run on unreached.
+    if (progressform)
+        progressform->end_recording();
     destroy(genSettings);
     destroy(fftheset);
     destroy(mencset);

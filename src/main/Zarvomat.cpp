@@ -19,6 +19,7 @@
 #include "main/helpdlg.h"
 #include "main/info_mplayer.h"
 #include "main/mediainfo.h"
+#include "main/progress.h"
 #include "platform/errors.h"
 #include "platform/lcl.h"
 #include "platform/process.h"
@@ -366,10 +367,14 @@ void Tzarvoform::FormClose()
         cfg.DeleteValue(QStringLiteral("OUTPATH"));
         cfg.Close();
     }
-    for (const QString &log : {tempdir + QStringLiteral("zarvopasslog.log-0.log"),
-                               tempdir + QStringLiteral("zarvopasslog.log")})
-        if (QFile::exists(log))
-            QFile::remove(log);
+    // Nothing could reach a recording once the program has ended, and only
+    // Stop ends one.
+    if (progressform)
+        progressform->end_recording();
+    // An encoder left running may not have read its pass log yet (quitting
+    // just as pass 2 starts): the logs wait for the next two-pass or close.
+    if (!Process1->Running())
+        delete_pass_logs();
 }
 
 void Tzarvoform::FormDropFiles(const QStringList &files)

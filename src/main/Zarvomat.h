@@ -29,7 +29,8 @@ public:
     // Jobs and sequencing.
     void start_job(const QString &command, int row, int file_no, int file_count);
     void prepare_batch();
-    void start_twopass();
+    // Arms the two-pass encoding of the selected row; both passes write target.
+    void start_twopass(const QString &target);
     void next_job(int index);
 
     // Command builders; each gives the empty text unless its encoder is checked.
@@ -57,7 +58,7 @@ public:
 
     // Row number that stands for the file of a running two-pass encoding,
     // held apart from the list so that editing the list cannot change it.
-    // Its output_name is the target that pass 1 was built with.
+    // Its output_name is the target fixed for both passes.
     static constexpr int kTwopassRow = -2;
     // The item of a row (or of kTwopassRow); nullptr when there is none.
     const vitem *row_item(int row) const;
@@ -101,17 +102,20 @@ protected:
 
 private:
     bool inputs_and_directory_given();
+    // Convert, the encoder and option groups and the progress window's
+    // Close, View Program Output and Stop, by whether a job runs.
+    void set_job_controls(bool running);
     QString build_command(const QString &input, int row, int pass);
     bool sequence_may_step();
     void start_sequence_job(const QString &command, int row, int file_no, int file_count);
     void skip_line(const QString &target);
     void end_spent_batches();
-    QString fix_twopass_target(const vitem &item);
     bool refuse_own_input(const QString &input, const QString &target, bool &flag);
 
     QList<QByteArray> arguments_;
     vitem twopass_item{QString()};
-    // Fixed when pass 1's command is built; empty until then.
+    // What both passes of the file write: fixed by Convert for one file, by
+    // the pass 1 step for a batch row; empty until then.
     QString twopass_target;
     // Whether the armed sequence has started a job that the progress window
     // must report before the next step.

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "main/command_files.h"
 #include "main/globals.h"
 #include "main/progress.h"
 #include "platform/lcl.h"
@@ -26,6 +27,19 @@ const QString kOwnInput = QStringLiteral(
 bool target_exists(const QString &path)
 {
     return QFileInfo::exists(path);
+}
+
+// A target that writing would replace, so that Convert asks before it and
+// deletes it on Yes. An encoder writes into a device or a pipe (a command
+// edited to end in /dev/null) without replacing it: no question for those,
+// and above all no deletion.
+bool replaceable(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return !S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode) && !S_ISFIFO(st.st_mode)
+        && !S_ISSOCK(st.st_mode);
 }
 
 void delete_if_exists(const QString &path)
@@ -180,22 +194,35 @@ void Tzarvoform::Convert_ButtonClick()
             lcl::ShowMessage(QStringLiteral("Please select an input file !"));
             return;
         }
-        const QString target = capture
-            ? DirectoryEdit1->text() + QStringLiteral("/record") + ExtCombo->currentText()
-            : output_name(row);
-        if (!capture && same_file(item_list.at(row)->path, target)) {
-            lcl::ShowMessage(kOwnInput);
-            return;
+        // The question, the deletion and the refusal concern the file that
+        // will be written: a two-pass encoding's target, fixed here for both
+        // passes, or the file the command in the window names, which may
+        // have been built for other settings or another row, or typed.
+        QString target;
+        QStringList inputs;
+        if (!capture)
+            inputs << item_list.at(row)->path;
+        if (twopass) {
+            target = output_name(row);
+        } else {
+            const QString command = Command_Memo->toPlainText();
+            target = command_target(command, checked_tool());
+            inputs << command_inputs(command, checked_tool());
         }
+        for (const QString &input : inputs)
+            if (same_file(input, target)) {
+                lcl::ShowMessage(kOwnInput);
+                return;
+            }
         progressform->Memo1->clear();
-        if (target_exists(target)) {
+        if (!target.isEmpty() && replaceable(target)) {
             if (!lcl::QuestionYesNo(QStringLiteral("Target exists !"),
                                     QStringLiteral("The Target File already exists. Overwrite ?")))
                 return;
             QFile::remove(target);
         }
         if (twopass) {
-            start_twopass();
+            start_twopass(target);
             return;
         }
         start_job(Command_Memo->toPlainText(), capture ? 0 : row, 1, 1);
@@ -216,14 +243,14 @@ void Tzarvoform::prepare_batch()
     }
 }
 
-void Tzarvoform::start_twopass()
+void Tzarvoform::start_twopass(const QString &target)
 {
-    delete_if_exists(tempdir + QStringLiteral("zarvopasslog.log-0.log"));
-    delete_if_exists(tempdir + QStringLiteral("zarvopasslog.log"));
-    // Both passes work on this file, whatever happens to the list meanwhile.
+    delete_pass_logs();
+    // Both passes work on this file and write this target, whatever happens
+    // to the list or the settings meanwhile.
     const int row = selected_row();
     twopass_item = row >= 0 ? *item_list.at(row) : vitem(QString());
-    twopass_target.clear();
+    twopass_target = target;
     pass_no = 1;
     twopass_running = true;
     sequence_job_started_ = false;
@@ -232,13 +259,7 @@ void Tzarvoform::start_twopass()
 void Tzarvoform::Timer1Timer()
 {
     lcl::guard([this] {
-        const bool running = Process1->Running();
-        Convert_Button->setEnabled(!running);
-        progressform->close_button->setEnabled(!running);
-        progressform->out_button->setEnabled(!running);
-        RadioGroup1->setEnabled(!running);
-        CheckGroup1->setEnabled(!running);
-        progressform->stop_button->setEnabled(running);
+        set_job_controls(Process1->Running());
 
         // A batch whose list holds no row for its next step has ended, even
         // before its first step or while the capture box holds it, so that
@@ -258,6 +279,16 @@ void Tzarvoform::Timer1Timer()
         if (batch_twopass_running && (pass_no == 2 || item_list.size() >= file_index))
             next_job(file_index);
     });
+}
+
+void Tzarvoform::set_job_controls(bool running)
+{
+    Convert_Button->setEnabled(!running);
+    progressform->close_button->setEnabled(!running);
+    progressform->out_button->setEnabled(!running);
+    RadioGroup1->setEnabled(!running);
+    CheckGroup1->setEnabled(!running);
+    progressform->stop_button->setEnabled(running);
 }
 
 void Tzarvoform::end_spent_batches()
@@ -294,15 +325,6 @@ void Tzarvoform::start_sequence_job(const QString &command, int row, int file_no
 {
     sequence_job_started_ = true;
     start_job(command, row, file_no, file_count);
-}
-
-// Pass 2 deletes and writes exactly this path.
-QString Tzarvoform::fix_twopass_target(const vitem &item)
-{
-    twopass_item = item;
-    twopass_target.clear();
-    twopass_target = output_name(kTwopassRow);
-    return twopass_target;
 }
 
 // A step that would overwrite its own input ends its sequence before it
@@ -356,8 +378,7 @@ void Tzarvoform::next_job(int index)
                 const int pass = pass_no;
                 ++pass_no;
                 if (pass == 1) {
-                    const QString t = fix_twopass_target(twopass_item);
-                    if (refuse_own_input(twopass_item.path, t, twopass_running))
+                    if (refuse_own_input(twopass_item.path, twopass_target, twopass_running))
                         return;
                     const QString command = build_command(twopass_item.path, kTwopassRow, 1);
                     start_sequence_job(command, kTwopassRow, 1, 1);
@@ -385,7 +406,8 @@ void Tzarvoform::next_job(int index)
                     } else {
                         // Pass 2 works on this file and this target, whatever
                         // happens to the list or the settings meanwhile.
-                        fix_twopass_target(*item_list.at(row));
+                        twopass_item = *item_list.at(row);
+                        twopass_target = t;
                         if (refuse_own_input(twopass_item.path, t, batch_twopass_running))
                             return;
                         const QString command = build_command(twopass_item.path, kTwopassRow, 1);

@@ -55,6 +55,14 @@ void Tzarvoform::start_job(const QString &command, int row, int file_no, int fil
     progressform->raise();
     progressform->activateWindow();
 
-    // A failed start leaves the armed window to report the job as failed.
-    Process1->Execute();
+    // From the job's first moment, not only from the timer's next tick: a
+    // progress window closed meanwhile could no longer stop the job.
+    set_job_controls(true);
+    try {
+        Process1->Execute();
+    } catch (...) {
+        // The armed window reports the job as failed; nothing runs to stop.
+        set_job_controls(false);
+        throw;
+    }
 }

@@ -2,6 +2,7 @@
 #include "platform/process.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
@@ -33,6 +34,16 @@ void init_globals()
 bool contains_text(const QString &needle, const QString &haystack)
 {
     return haystack.contains(needle, Qt::CaseSensitive);
+}
+
+void delete_pass_logs()
+{
+    for (const char *log : {"zarvopasslog.log-0.log", "zarvopasslog.log"})
+        for (const char *companion : {"", ".mbtree", ".temp", ".mbtree.temp"}) {
+            const QString path = tempdir + QLatin1String(log) + QLatin1String(companion);
+            if (QFile::exists(path))
+                QFile::remove(path);
+        }
 }
 
 bool run_and_scan(const QString &needle, const QString &command)

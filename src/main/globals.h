@@ -11,6 +11,12 @@ extern QString tempdir;
 
 void init_globals();
 
+// Deletes the two-pass logs in tempdir, ffmpeg's "zarvopasslog.log-0.log"
+// first and mencoder's "zarvopasslog.log" second, each with the files an
+// encoder keeps beside its log (libx264's ".mbtree", and the ".temp" files
+// it writes while it runs). A failed deletion is not reported.
+void delete_pass_logs();
+
 // Case-sensitive substring test; the needle comes first.
 bool contains_text(const QString &needle, const QString &haystack);
 

@@ -199,6 +199,12 @@ void Tprogressform::stop_buttonClick()
     });
 }
 
+void Tprogressform::end_recording()
+{
+    if (ivtv_mode && IdleTimer1->isActive() && Process1 && Process1->Running())
+        stop_buttonClick();
+}
+
 void Tprogressform::out_buttonClick()
 {
     lcl::guard([&] {

@@ -21,6 +21,10 @@ public:
                   bool *batch_ref, bool *twopass_ref, bool *batch_twopass_ref,
                   const QString &tool);
 
+    // Ends a running recording as Stop does, keeping its file; anything
+    // else is left alone.
+    void end_recording();
+
     // Takes one read of the job's output: keeps it, watches for the success
     // marker and moves the bar when the read's tail holds a progress marker.
     void take_read(const QString &text);

@@ -198,8 +198,22 @@ void TProcess::Execute()
         throw EProcess(QStringLiteral("Failed to create pipes"));
     }
 
+    // Until the child has set its signals up, a termination (a Stop at the
+    // job's first moment) waits: it must not run our handlers in the child.
+    sigset_t all, old_mask;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old_mask);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        for (int sig = 1; sig < NSIG; ++sig) {
+            struct sigaction act {};
+            if (::sigaction(sig, nullptr, &act) == 0 && act.sa_handler != SIG_IGN
+                && act.sa_handler != SIG_DFL) {
+                act = {};
+                act.sa_handler = SIG_DFL;
+                ::sigaction(sig, &act, nullptr);
+            }
+        }
         const int child_out = use_pipes ? out[1] : null_out;
         const int child_err = use_pipes && joined ? out[1] : null_out;
         if (::dup2(null_in, 0) < 0 || ::dup2(child_out, 1) < 0 || ::dup2(child_err, 2) < 0)
@@ -225,6 +239,7 @@ void TProcess::Execute()
         ::execv(path.constData(), argv.data());
         ::_exit(127);
     }
+    ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
     close_fd(null_in);
     close_fd(null_out);
     close_fd(out[1]);

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include "platform/lcl.h"
@@ -79,6 +80,38 @@ bool make_clip(const QString &path, double seconds, bool video, bool audio,
     if (!p.waitForFinished(120000))
         return false;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && QFile::exists(path);
+}
+
+bool decodes_whole(const QString &path, double seconds, QString *why)
+{
+    QString ignored;
+    QString &reason = why ? *why : ignored;
+    const QString errors = run_output(QStringLiteral("ffmpeg"),
+                                      {QStringLiteral("-v"), QStringLiteral("error"),
+                                       QStringLiteral("-i"), path, QStringLiteral("-f"),
+                                       QStringLiteral("null"), QStringLiteral("-")});
+    if (!errors.isEmpty() || !QFile::exists(path)) {
+        reason = path + QStringLiteral(": ") + errors;
+        return false;
+    }
+    // The last "time=" of the decoding's status lines is how far it got.
+    const QString report = run_output(QStringLiteral("ffmpeg"),
+                                      {QStringLiteral("-hide_banner"), QStringLiteral("-i"), path,
+                                       QStringLiteral("-f"), QStringLiteral("null"),
+                                       QStringLiteral("-")});
+    static const QRegularExpression time(
+        QStringLiteral("time=(\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)"));
+    double decoded = -1;
+    for (auto it = time.globalMatch(report); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        decoded = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60
+            + m.captured(3).toDouble();
+    }
+    if (qAbs(decoded - seconds) >= 0.5) {
+        reason = QStringLiteral("%1 decodes to %2 s of %3 s").arg(path).arg(decoded).arg(seconds);
+        return false;
+    }
+    return true;
 }
 
 QString run_output(const QString &program, const QStringList &args, int timeout_ms)

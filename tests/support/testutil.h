@@ -45,6 +45,10 @@ public:
 bool make_clip(const QString &path, double seconds, bool video = true, bool audio = true,
                const QStringList &extra = {});
 
+// Whether ffmpeg decodes the file without a complaint, to within half a
+// second of the given length. Says what went wrong in why.
+bool decodes_whole(const QString &path, double seconds, QString *why = nullptr);
+
 // Runs a program and returns its joined stdout+stderr.
 QString run_output(const QString &program, const QStringList &args, int timeout_ms = 60000);
 
