@@ -194,14 +194,13 @@ private slots:
     }
 
     // The end report of a job whose process has ended with a given status:
-    // the tool's success marker decides, except that an ffmpeg job that
-    // said "Conversion failed!" (anywhere in its output) or ended with a
-    // non-zero status failed. The output goes to the output window.
+    // its tool's success marker, no ffmpeg failure report and no non-zero
+    // status or signal. The output goes to the output window.
     void endReport_data()
     {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("reads");
-        QTest::addColumn<QString>("ending"); // how the ended child ended, in sh
+        QTest::addColumn<QString>("ending"); // how the ended child ended, in sh; empty: never started
         QTest::addColumn<bool>("success");
 
         const QString overhead =
@@ -231,9 +230,8 @@ private slots:
         QTest::newRow("ffmpeg failure report, status 0")
             << "ffmpeg" << QStringList{overhead + QStringLiteral("Conversion failed!\n")} << "exit 0"
             << false;
-        QTest::newRow("ffmpeg failure report split across reads")
-            << "ffmpeg" << QStringList{overhead + QStringLiteral("Conversion fai"), QStringLiteral("led!\n")}
-            << "exit 0" << false;
+        QTest::newRow("ffmpeg failure report ends the output")
+            << "ffmpeg" << QStringList{overhead + QStringLiteral("Conversion failed!")} << "exit 0" << false;
         QTest::newRow("ffmpeg failure report before the last emptying")
             << "ffmpeg"
             << QStringList{QStringLiteral("Conversion failed!\n") + QString(2000, QLatin1Char('x')),
@@ -242,19 +240,31 @@ private slots:
         QTest::newRow("ffmpeg non-zero status") << "ffmpeg" << QStringList{overhead} << "exit 1" << false;
         QTest::newRow("ffmpeg ended by a signal") << "ffmpeg" << QStringList{overhead} << "kill -KILL $$"
                                                   << false;
+        QTest::newRow("ffmpeg status unknown") << "ffmpeg" << QStringList{overhead} << "" << true;
         QTest::newRow("ffmpeg without marker") << "ffmpeg" << QStringList{QStringLiteral("Output #0\n")}
                                                << "exit 0" << false;
-        // the others' exit status plays no part, nor ffmpeg's failure report
-        QTest::newRow("mencoder non-zero status")
-            << "mencoder" << QStringList{QStringLiteral("Writing index...\n")} << "exit 1" << true;
+        QTest::newRow("mencoder done") << "mencoder" << QStringList{QStringLiteral("Writing index...\n")}
+                                       << "exit 0" << true;
+        // mencoder ended by SIGTERM or SIGINT writes its index, then exits 2
+        QTest::newRow("mencoder stopped, status 2")
+            << "mencoder" << QStringList{QStringLiteral("Writing index...\n")} << "exit 2" << false;
+        QTest::newRow("mencoder ended by a signal")
+            << "mencoder" << QStringList{QStringLiteral("Writing index...\n")} << "kill -TERM $$" << false;
+        // ffmpeg's failure reports are ffmpeg's alone
         QTest::newRow("mencoder with ffmpeg's failure report")
             << "mencoder" << QStringList{QStringLiteral("Writing index...\nConversion failed!\n")}
             << "exit 0" << true;
-        QTest::newRow("ffmpeg2theora ended by a signal")
-            << "ffmpeg2theora" << QStringList{QStringLiteral("  0:00:03.00 elapsed: 0:00:03\n")}
-            << "kill -KILL $$" << true;
         QTest::newRow("mencoder without marker")
             << "mencoder" << QStringList{QStringLiteral("Exiting...\n")} << "exit 0" << false;
+        QTest::newRow("ffmpeg2theora done")
+            << "ffmpeg2theora" << QStringList{QStringLiteral("  0:00:03.00 elapsed: 0:00:03\n")} << "exit 0"
+            << true;
+        QTest::newRow("ffmpeg2theora non-zero status")
+            << "ffmpeg2theora" << QStringList{QStringLiteral("  0:00:03.00 elapsed: 0:00:03\n")} << "exit 1"
+            << false;
+        QTest::newRow("ffmpeg2theora ended by a signal")
+            << "ffmpeg2theora" << QStringList{QStringLiteral("  0:00:03.00 elapsed: 0:00:03\n")}
+            << "kill -KILL $$" << false;
     }
 
     void endReport()
@@ -265,10 +275,13 @@ private slots:
         QFETCH(bool, success);
 
         TProcess ended;
-        ended.CommandLine = QStringLiteral("sh -c '%1'").arg(ending);
-        ended.Options = poUsePipes | poStderrToOutPut | poNoConsole | poWaitOnExit;
-        ended.Execute();
+        if (!ending.isEmpty()) {
+            ended.CommandLine = QStringLiteral("sh -c '%1'").arg(ending);
+            ended.Options = poUsePipes | poStderrToOutPut | poNoConsole | poWaitOnExit;
+            ended.Execute();
+        }
         QVERIFY(!ended.Running());
+        QCOMPARE(ended.ExitStatus() < 0, ending.isEmpty());
 
         Tprogressform *p = progressform;
         p->Memo1->clear();

@@ -172,7 +172,7 @@ void Tprogressform::finish()
     set_bar(progress::end_position(tool, cur_pos, bar_pos_, max_val));
     IdleTimer1->stop();
     setWindowTitle(QStringLiteral("Finished !"));
-    if (progress::job_succeeded(tool, success_.found(), failure_.found(), Process1->ExitStatus())) {
+    if (progress::job_succeeded(success_.found(), failure_.found(), Process1->ExitStatus())) {
         if (Output_Form)
             Output_Form->init_all(out_buf);
         Memo1->appendPlainText(QStringLiteral("----------->Success !"));

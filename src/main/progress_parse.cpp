@@ -146,13 +146,9 @@ QStringList failure_markers(const QString &tool)
     return {};
 }
 
-bool job_succeeded(const QString &tool, bool success_seen, bool failure_seen, int exit_status)
+bool job_succeeded(bool success_seen, bool failure_seen, int exit_status)
 {
-    if (!success_seen)
-        return false;
-    if (tool == kFfmpeg)
-        return !failure_seen && exit_status <= 0;
-    return true;
+    return success_seen && !failure_seen && exit_status <= 0;
 }
 
 QString read_tail(const QString &tool, const QString &read)

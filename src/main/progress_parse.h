@@ -17,11 +17,12 @@ QString success_marker(const QString &tool);
 // writing trailer of" and "Error closing file". Empty for the others.
 QStringList failure_markers(const QString &tool);
 
-// Whether an ended job succeeded: its success marker appeared and, for
-// ffmpeg, neither its failure report nor a non-zero exit status (a signal
-// counts; -1, an unknown status, does not). mencoder and ffmpeg2theora are
-// judged by their marker alone.
-bool job_succeeded(const QString &tool, bool success_seen, bool failure_seen, int exit_status);
+// Whether an ended job succeeded: its success marker appeared, no failure
+// report did, and the process did not end with a non-zero status or by a
+// signal (-1, a status that could not be learnt, leaves the output to
+// decide). mencoder stopped by a signal still writes its index and its
+// success marker, but exits 2.
+bool job_succeeded(bool success_seen, bool failure_seen, int exit_status);
 
 // The stretch of one read that the progress is read from; empty for a read
 // too short to hold a whole status line (55 characters or fewer for ffmpeg,
