@@ -494,6 +494,42 @@ private slots:
         QVERIFY2(output.trimmed().endsWith(last_line), qPrintable(output));
     }
 
+    // ffmpeg repeats the paths in its output; failure words in them are no
+    // failure report.
+    void failureWordsInNames()
+    {
+        const QString dir = work(QStringLiteral("Error closing file clips"));
+        QVERIFY(QDir().mkpath(dir));
+        const QString clip = dir + QStringLiteral("/Conversion failed!.avi");
+        QVERIFY(testutil::make_clip(clip, 3));
+        add_files({clip});
+        const QString out = work(QStringLiteral("Error writing trailer of out"));
+        QVERIFY(QDir().mkpath(out));
+        zarvoform->DirectoryEdit1->setText(out);
+        zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(row_of(clip)));
+        zarvoform->Create_Command_Button->click();
+        const QString target = out + QStringLiteral("/Conversion failed!.avi");
+        QVERIFY2(zarvoform->Command_Memo->toPlainText().endsWith(q(target)),
+                 qPrintable(zarvoform->Command_Memo->toPlainText()));
+        click_enabled(zarvoform->Convert_Button);
+        QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }));
+        QVERIFY(boxes_->errors.isEmpty() && boxes_->questions.isEmpty());
+        QCOMPARE(log(), QStringLiteral("Processing File Conversion failed!.avi\n----------->Success !"));
+        const QString output = Output_Form->Memo1->toPlainText();
+        QVERIFY2(output.contains(QLatin1String("from '") + clip) && output.contains(QLatin1String("to '") + target),
+                 qPrintable(output));
+        QCOMPARE(testutil::run_output(QStringLiteral("ffmpeg"),
+                                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                                       target, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")}),
+                 QString());
+        QVERIFY(qAbs(last_time(testutil::run_output(QStringLiteral("ffmpeg"),
+                                                    {QStringLiteral("-hide_banner"), QStringLiteral("-i"), target,
+                                                     QStringLiteral("-f"), QStringLiteral("null"),
+                                                     QStringLiteral("-")}),
+                               QStringLiteral("time="))
+                     - 3) < 0.5);
+    }
+
     // Recording follows nothing and ends only by Stop.
     void recording()
     {

@@ -193,8 +193,72 @@ private slots:
         QVERIFY(reads.join(QString()).endsWith(p->out_buf));
     }
 
+    // ffmpeg's failure reports count only as its own lines: "Conversion
+    // failed!" alone on a line, the other two at a line's start. Lines end
+    // at LF or CR; ended: the output has ended after the reads.
+    void failureLines_data()
+    {
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<bool>("found");
+
+        const QString status = ffmpeg51_line(QStringLiteral("00:00:00.47"));
+        QTest::newRow("alone on a line") << QStringList{QStringLiteral("Conversion failed!\n")} << false << true;
+        QTest::newRow("CR LF") << QStringList{QStringLiteral("x\nConversion failed!\r\n")} << false << true;
+        QTest::newRow("in a path")
+            << QStringList{QStringLiteral("Input #0, avi, from '/w/Conversion failed!.avi':\n")} << true << false;
+        QTest::newRow("starting a line with more")
+            << QStringList{QStringLiteral("Conversion failed!.avi: Invalid data\n")} << true << false;
+        QTest::newRow("trailer, after a status line")
+            << QStringList{status + QStringLiteral("Error writing trailer of /dev/full: No space left on device\n")}
+            << false << true;
+        QTest::newRow("closing, after a status line")
+            << QStringList{status + QStringLiteral("Error closing file /x/a.avi: I/O error\r")} << false << true;
+        QTest::newRow("closing, inside a line")
+            << QStringList{QStringLiteral("Output #0, avi, to '/w/Error closing file x.avi':\n")} << true << false;
+        QTest::newRow("trailer, inside a status line")
+            << QStringList{QStringLiteral("frame= 1 Error writing trailer of x\r")} << true << false;
+        QTest::newRow("trailer without its file")
+            << QStringList{QStringLiteral("Error writing trailer of\n")} << true << false;
+        QTest::newRow("split across reads")
+            << QStringList{status + QStringLiteral("Error clos"), QStringLiteral("ing file /x: I/O error\n")}
+            << false << true;
+        QTest::newRow("split at the line end")
+            << QStringList{QStringLiteral("Conversion failed!"), QStringLiteral("\n")} << false << true;
+        QTest::newRow("split, then more of the line")
+            << QStringList{QStringLiteral("Conversion failed!"), QStringLiteral(".avi\n")} << true << false;
+        QTest::newRow("a path split across reads")
+            << QStringList{QStringLiteral("from '/w/"), QStringLiteral("Conversion failed!"),
+                           QStringLiteral("':\n")}
+            << true << false;
+        QTest::newRow("last line without end") << QStringList{QStringLiteral("x\nConversion failed!")} << true
+                                               << true;
+        QTest::newRow("last line not yet ended") << QStringList{QStringLiteral("x\nConversion failed!")}
+                                                 << false << false;
+        QTest::newRow("after a long line")
+            << QStringList{QString(5000, QLatin1Char('x')) + QStringLiteral("\rConversion failed!\n")} << false
+            << true;
+        QTest::newRow("ending a long line")
+            << QStringList{QString(5000, QLatin1Char('x')), QStringLiteral("Conversion failed!\n")} << true
+            << false;
+    }
+
+    void failureLines()
+    {
+        QFETCH(QStringList, reads);
+        QFETCH(bool, ended);
+        QFETCH(bool, found);
+        progress::LineScan scan;
+        scan.reset(progress::failure_lines(QStringLiteral("ffmpeg")));
+        for (const QString &r : reads)
+            scan.feed(r);
+        if (ended)
+            scan.end();
+        QCOMPARE(scan.found(), found);
+    }
+
     // The end report of a job whose process has ended with a given status:
-    // its tool's success marker, no ffmpeg failure report and no non-zero
+    // its tool's success marker, no ffmpeg failure line and no non-zero
     // status or signal. The output goes to the output window.
     void endReport_data()
     {
@@ -237,6 +301,12 @@ private slots:
             << QStringList{QStringLiteral("Conversion failed!\n") + QString(2000, QLatin1Char('x')),
                            overhead}
             << "exit 0" << false;
+        QTest::newRow("ffmpeg failure words in the paths")
+            << "ffmpeg"
+            << QStringList{QStringLiteral("Input #0, avi, from '/w/Error closing file x/Conversion failed!.avi':\n"),
+                           QStringLiteral("Output #0, avi, to '/w/Error writing trailer of y/Conversion failed!.avi':\n")
+                               + overhead}
+            << "exit 0" << true;
         QTest::newRow("ffmpeg non-zero status") << "ffmpeg" << QStringList{overhead} << "exit 1" << false;
         QTest::newRow("ffmpeg ended by a signal") << "ffmpeg" << QStringList{overhead} << "kill -KILL $$"
                                                   << false;
@@ -250,7 +320,7 @@ private slots:
             << "mencoder" << QStringList{QStringLiteral("Writing index...\n")} << "exit 2" << false;
         QTest::newRow("mencoder ended by a signal")
             << "mencoder" << QStringList{QStringLiteral("Writing index...\n")} << "kill -TERM $$" << false;
-        // ffmpeg's failure reports are ffmpeg's alone
+        // ffmpeg's failure lines are ffmpeg's alone
         QTest::newRow("mencoder with ffmpeg's failure report")
             << "mencoder" << QStringList{QStringLiteral("Writing index...\nConversion failed!\n")}
             << "exit 0" << true;

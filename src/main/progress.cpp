@@ -75,7 +75,7 @@ void Tprogressform::init_all(int max, TProcess *process, const QString &name, in
     }
     cur_pos = 0;
     success_.reset(progress::success_marker(tool));
-    failure_.reset(progress::failure_markers(tool));
+    failure_.reset(progress::failure_lines(tool));
     decoder_ = QStringDecoder(QStringDecoder::System);
     IdleTimer1->start();
     if (Output_Form)
@@ -167,6 +167,7 @@ void Tprogressform::finish()
         success_.feed(rest);
         failure_.feed(rest);
     }
+    failure_.end();
     if (ivtv_mode)
         return;
     set_bar(progress::end_position(tool, cur_pos, bar_pos_, max_val));
