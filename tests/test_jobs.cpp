@@ -257,36 +257,81 @@ private slots:
         QVERIFY(QFileInfo(target).size() > 0);
     }
 
+    // The stand-in ffmpeg2theora: a good run, one that fails on request
+    // (status 1, no "elapsed:") and one that prints "elapsed:" but exits 1.
     void theora_data()
     {
-        QTest::addColumn<bool>("fail");
-        QTest::newRow("good") << false;
-        QTest::newRow("failing") << true;
+        QTest::addColumn<QByteArray>("env");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<bool>("elapsed");
+        QTest::newRow("good") << QByteArray() << true << true;
+        QTest::newRow("failing") << QByteArray("FAKE_THEORA_FAIL=1") << false << false;
+        QTest::newRow("elapsed, status 1") << QByteArray("FAKE_THEORA_STATUS=1") << false << true;
     }
 
     void theora()
     {
-        QFETCH(bool, fail);
+        QFETCH(QByteArray, env);
+        QFETCH(bool, success);
+        QFETCH(bool, elapsed);
         click_enabled(zarvoform->fftherad);
         const QString target = work(QStringLiteral("theora out.ogv"));
         QFile::remove(target);
-        if (fail)
-            qputenv("FAKE_THEORA_FAIL", "1");
+        const QByteArray var = env.left(env.indexOf('='));
+        if (!env.isEmpty())
+            qputenv(var.constData(), env.mid(var.size() + 1));
         run_job(QStringLiteral("ffmpeg2theora %1 -o %2").arg(q(clip_), q(target)), row_of(clip_));
-        qunsetenv("FAKE_THEORA_FAIL");
+        if (!env.isEmpty())
+            qunsetenv(var.constData());
         QVERIFY(boxes_->errors.isEmpty());
         QCOMPARE(progressform->ProgressBar1->maximum(), 3);
-        if (fail) {
-            QCOMPARE(last_log_line(), QStringLiteral("----------->FAILED !"));
-            QCOMPARE(progressform->ProgressBar1->value(), 0);
-            QVERIFY(Output_Form->Memo1->toPlainText().contains(QLatin1String("encoding failed")));
-        } else {
-            QCOMPARE(last_log_line(), QStringLiteral("----------->Success !"));
+        QCOMPARE(zarvoform->Process1->ExitStatus(), success ? 0 : 1);
+        QCOMPARE(last_log_line(), success ? QStringLiteral("----------->Success !")
+                                          : QStringLiteral("----------->FAILED !"));
+        const QString output = Output_Form->Memo1->toPlainText();
+        QCOMPARE(output.contains(QLatin1String("elapsed:")), elapsed);
+        QCOMPARE(QFile::exists(target), elapsed);
+        if (elapsed) {
             QVERIFY(progressform->cur_pos >= 1); // read from the status lines
             QCOMPARE(progressform->ProgressBar1->value(), 3);
-            QVERIFY(Output_Form->Memo1->toPlainText().contains(QLatin1String("elapsed:")));
-            QVERIFY(QFile::exists(target));
+        } else {
+            QCOMPARE(progressform->ProgressBar1->value(), 0);
+            QVERIFY(output.contains(QLatin1String("encoding failed")));
         }
+    }
+
+    // mencoder ended from outside (a task manager's "End process"), not by
+    // Stop: it still writes its index and "Writing index...", but exits 2
+    // with a part of the file.
+    void mencoderEndedBySignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    void mencoderEndedBySignal()
+    {
+        QFETCH(int, signal);
+        const QString clip = long_clip();
+        QVERIFY(!clip.isEmpty());
+        click_enabled(zarvoform->mencoderrad);
+        const QString target = work(QStringLiteral("menc ended.avi"));
+        QFile::remove(target);
+        lcl::guard([&] {
+            zarvoform->start_job(QStringLiteral("mencoder %1 -ovc lavc -oac pcm -o %2").arg(q(clip), q(target)),
+                                 row_of(clip), 1, 1);
+        });
+        QVERIFY(boxes_->errors.isEmpty());
+        QVERIFY(testutil::wait_until([] { return progressform->ProgressBar1->value() >= 1; }));
+        QVERIFY2(zarvoform->Process1->Running(), qPrintable(log()));
+        QCOMPARE(::kill(zarvoform->Process1->ProcessID(), signal), 0);
+        QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }));
+        QCOMPARE(zarvoform->Process1->ExitStatus(), 2);
+        QCOMPARE(log(), QStringLiteral("Processing File long.avi\n----------->FAILED !"));
+        QVERIFY2(Output_Form->Memo1->toPlainText().contains(QLatin1String("Writing index...")),
+                 qPrintable(Output_Form->Memo1->toPlainText()));
+        QVERIFY(QFileInfo(target).size() > 0);
     }
 
     // A failing duration lookup ends the start before the process or the
@@ -447,6 +492,42 @@ private slots:
         const QString output = Output_Form->Memo1->toPlainText();
         QVERIFY2(output.contains(QLatin1String("No space left on device")), qPrintable(output));
         QVERIFY2(output.trimmed().endsWith(last_line), qPrintable(output));
+    }
+
+    // ffmpeg repeats the paths in its output; failure words in them are no
+    // failure report.
+    void failureWordsInNames()
+    {
+        const QString dir = work(QStringLiteral("Error closing file clips"));
+        QVERIFY(QDir().mkpath(dir));
+        const QString clip = dir + QStringLiteral("/Conversion failed!.avi");
+        QVERIFY(testutil::make_clip(clip, 3));
+        add_files({clip});
+        const QString out = work(QStringLiteral("Error writing trailer of out"));
+        QVERIFY(QDir().mkpath(out));
+        zarvoform->DirectoryEdit1->setText(out);
+        zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(row_of(clip)));
+        zarvoform->Create_Command_Button->click();
+        const QString target = out + QStringLiteral("/Conversion failed!.avi");
+        QVERIFY2(zarvoform->Command_Memo->toPlainText().endsWith(q(target)),
+                 qPrintable(zarvoform->Command_Memo->toPlainText()));
+        click_enabled(zarvoform->Convert_Button);
+        QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }));
+        QVERIFY(boxes_->errors.isEmpty() && boxes_->questions.isEmpty());
+        QCOMPARE(log(), QStringLiteral("Processing File Conversion failed!.avi\n----------->Success !"));
+        const QString output = Output_Form->Memo1->toPlainText();
+        QVERIFY2(output.contains(QLatin1String("from '") + clip) && output.contains(QLatin1String("to '") + target),
+                 qPrintable(output));
+        QCOMPARE(testutil::run_output(QStringLiteral("ffmpeg"),
+                                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                                       target, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")}),
+                 QString());
+        QVERIFY(qAbs(last_time(testutil::run_output(QStringLiteral("ffmpeg"),
+                                                    {QStringLiteral("-hide_banner"), QStringLiteral("-i"), target,
+                                                     QStringLiteral("-f"), QStringLiteral("null"),
+                                                     QStringLiteral("-")}),
+                               QStringLiteral("time="))
+                     - 3) < 0.5);
     }
 
     // Recording follows nothing and ends only by Stop.

@@ -193,15 +193,78 @@ private slots:
         QVERIFY(reads.join(QString()).endsWith(p->out_buf));
     }
 
+    // ffmpeg's failure reports count only as its own lines: "Conversion
+    // failed!" alone on a line, the other two at a line's start. Lines end
+    // at LF or CR; ended: the output has ended after the reads.
+    void failureLines_data()
+    {
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<bool>("found");
+
+        const QString status = ffmpeg51_line(QStringLiteral("00:00:00.47"));
+        QTest::newRow("alone on a line") << QStringList{QStringLiteral("Conversion failed!\n")} << false << true;
+        QTest::newRow("CR LF") << QStringList{QStringLiteral("x\nConversion failed!\r\n")} << false << true;
+        QTest::newRow("in a path")
+            << QStringList{QStringLiteral("Input #0, avi, from '/w/Conversion failed!.avi':\n")} << true << false;
+        QTest::newRow("starting a line with more")
+            << QStringList{QStringLiteral("Conversion failed!.avi: Invalid data\n")} << true << false;
+        QTest::newRow("trailer, after a status line")
+            << QStringList{status + QStringLiteral("Error writing trailer of /dev/full: No space left on device\n")}
+            << false << true;
+        QTest::newRow("closing, after a status line")
+            << QStringList{status + QStringLiteral("Error closing file /x/a.avi: I/O error\r")} << false << true;
+        QTest::newRow("closing, inside a line")
+            << QStringList{QStringLiteral("Output #0, avi, to '/w/Error closing file x.avi':\n")} << true << false;
+        QTest::newRow("trailer, inside a status line")
+            << QStringList{QStringLiteral("frame= 1 Error writing trailer of x\r")} << true << false;
+        QTest::newRow("trailer without its file")
+            << QStringList{QStringLiteral("Error writing trailer of\n")} << true << false;
+        QTest::newRow("split across reads")
+            << QStringList{status + QStringLiteral("Error clos"), QStringLiteral("ing file /x: I/O error\n")}
+            << false << true;
+        QTest::newRow("split at the line end")
+            << QStringList{QStringLiteral("Conversion failed!"), QStringLiteral("\n")} << false << true;
+        QTest::newRow("split, then more of the line")
+            << QStringList{QStringLiteral("Conversion failed!"), QStringLiteral(".avi\n")} << true << false;
+        QTest::newRow("a path split across reads")
+            << QStringList{QStringLiteral("from '/w/"), QStringLiteral("Conversion failed!"),
+                           QStringLiteral("':\n")}
+            << true << false;
+        QTest::newRow("last line without end") << QStringList{QStringLiteral("x\nConversion failed!")} << true
+                                               << true;
+        QTest::newRow("last line not yet ended") << QStringList{QStringLiteral("x\nConversion failed!")}
+                                                 << false << false;
+        QTest::newRow("after a long line")
+            << QStringList{QString(5000, QLatin1Char('x')) + QStringLiteral("\rConversion failed!\n")} << false
+            << true;
+        QTest::newRow("ending a long line")
+            << QStringList{QString(5000, QLatin1Char('x')), QStringLiteral("Conversion failed!\n")} << true
+            << false;
+    }
+
+    void failureLines()
+    {
+        QFETCH(QStringList, reads);
+        QFETCH(bool, ended);
+        QFETCH(bool, found);
+        progress::LineScan scan;
+        scan.reset(progress::failure_lines(QStringLiteral("ffmpeg")));
+        for (const QString &r : reads)
+            scan.feed(r);
+        if (ended)
+            scan.end();
+        QCOMPARE(scan.found(), found);
+    }
+
     // The end report of a job whose process has ended with a given status:
-    // the tool's success marker decides, except that an ffmpeg job that
-    // said "Conversion failed!" (anywhere in its output) or ended with a
-    // non-zero status failed. The output goes to the output window.
+    // its tool's success marker, no ffmpeg failure line and no non-zero
+    // status or signal. The output goes to the output window.
     void endReport_data()
     {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("reads");
-        QTest::addColumn<QString>("ending"); // how the ended child ended, in sh
+        QTest::addColumn<QString>("ending"); // how the ended child ended, in sh; empty: never started
         QTest::addColumn<bool>("success");
 
         const QString overhead =
@@ -231,30 +294,47 @@ private slots:
         QTest::newRow("ffmpeg failure report, status 0")
             << "ffmpeg" << QStringList{overhead + QStringLiteral("Conversion failed!\n")} << "exit 0"
             << false;
-        QTest::newRow("ffmpeg failure report split across reads")
-            << "ffmpeg" << QStringList{overhead + QStringLiteral("Conversion fai"), QStringLiteral("led!\n")}
-            << "exit 0" << false;
+        QTest::newRow("ffmpeg failure report ends the output")
+            << "ffmpeg" << QStringList{overhead + QStringLiteral("Conversion failed!")} << "exit 0" << false;
         QTest::newRow("ffmpeg failure report before the last emptying")
             << "ffmpeg"
             << QStringList{QStringLiteral("Conversion failed!\n") + QString(2000, QLatin1Char('x')),
                            overhead}
             << "exit 0" << false;
+        QTest::newRow("ffmpeg failure words in the paths")
+            << "ffmpeg"
+            << QStringList{QStringLiteral("Input #0, avi, from '/w/Error closing file x/Conversion failed!.avi':\n"),
+                           QStringLiteral("Output #0, avi, to '/w/Error writing trailer of y/Conversion failed!.avi':\n")
+                               + overhead}
+            << "exit 0" << true;
         QTest::newRow("ffmpeg non-zero status") << "ffmpeg" << QStringList{overhead} << "exit 1" << false;
         QTest::newRow("ffmpeg ended by a signal") << "ffmpeg" << QStringList{overhead} << "kill -KILL $$"
                                                   << false;
+        QTest::newRow("ffmpeg status unknown") << "ffmpeg" << QStringList{overhead} << "" << true;
         QTest::newRow("ffmpeg without marker") << "ffmpeg" << QStringList{QStringLiteral("Output #0\n")}
                                                << "exit 0" << false;
-        // the others' exit status plays no part, nor ffmpeg's failure report
-        QTest::newRow("mencoder non-zero status")
-            << "mencoder" << QStringList{QStringLiteral("Writing index...\n")} << "exit 1" << true;
+        QTest::newRow("mencoder done") << "mencoder" << QStringList{QStringLiteral("Writing index...\n")}
+                                       << "exit 0" << true;
+        // mencoder ended by SIGTERM or SIGINT writes its index, then exits 2
+        QTest::newRow("mencoder stopped, status 2")
+            << "mencoder" << QStringList{QStringLiteral("Writing index...\n")} << "exit 2" << false;
+        QTest::newRow("mencoder ended by a signal")
+            << "mencoder" << QStringList{QStringLiteral("Writing index...\n")} << "kill -TERM $$" << false;
+        // ffmpeg's failure lines are ffmpeg's alone
         QTest::newRow("mencoder with ffmpeg's failure report")
             << "mencoder" << QStringList{QStringLiteral("Writing index...\nConversion failed!\n")}
             << "exit 0" << true;
-        QTest::newRow("ffmpeg2theora ended by a signal")
-            << "ffmpeg2theora" << QStringList{QStringLiteral("  0:00:03.00 elapsed: 0:00:03\n")}
-            << "kill -KILL $$" << true;
         QTest::newRow("mencoder without marker")
             << "mencoder" << QStringList{QStringLiteral("Exiting...\n")} << "exit 0" << false;
+        QTest::newRow("ffmpeg2theora done")
+            << "ffmpeg2theora" << QStringList{QStringLiteral("  0:00:03.00 elapsed: 0:00:03\n")} << "exit 0"
+            << true;
+        QTest::newRow("ffmpeg2theora non-zero status")
+            << "ffmpeg2theora" << QStringList{QStringLiteral("  0:00:03.00 elapsed: 0:00:03\n")} << "exit 1"
+            << false;
+        QTest::newRow("ffmpeg2theora ended by a signal")
+            << "ffmpeg2theora" << QStringList{QStringLiteral("  0:00:03.00 elapsed: 0:00:03\n")}
+            << "kill -KILL $$" << false;
     }
 
     void endReport()
@@ -265,10 +345,13 @@ private slots:
         QFETCH(bool, success);
 
         TProcess ended;
-        ended.CommandLine = QStringLiteral("sh -c '%1'").arg(ending);
-        ended.Options = poUsePipes | poStderrToOutPut | poNoConsole | poWaitOnExit;
-        ended.Execute();
+        if (!ending.isEmpty()) {
+            ended.CommandLine = QStringLiteral("sh -c '%1'").arg(ending);
+            ended.Options = poUsePipes | poStderrToOutPut | poNoConsole | poWaitOnExit;
+            ended.Execute();
+        }
         QVERIFY(!ended.Running());
+        QCOMPARE(ended.ExitStatus() < 0, ending.isEmpty());
 
         Tprogressform *p = progressform;
         p->Memo1->clear();

@@ -75,7 +75,7 @@ void Tprogressform::init_all(int max, TProcess *process, const QString &name, in
     }
     cur_pos = 0;
     success_.reset(progress::success_marker(tool));
-    failure_.reset(progress::failure_markers(tool));
+    failure_.reset(progress::failure_lines(tool));
     decoder_ = QStringDecoder(QStringDecoder::System);
     IdleTimer1->start();
     if (Output_Form)
@@ -167,12 +167,13 @@ void Tprogressform::finish()
         success_.feed(rest);
         failure_.feed(rest);
     }
+    failure_.end();
     if (ivtv_mode)
         return;
     set_bar(progress::end_position(tool, cur_pos, bar_pos_, max_val));
     IdleTimer1->stop();
     setWindowTitle(QStringLiteral("Finished !"));
-    if (progress::job_succeeded(tool, success_.found(), failure_.found(), Process1->ExitStatus())) {
+    if (progress::job_succeeded(success_.found(), failure_.found(), Process1->ExitStatus())) {
         if (Output_Form)
             Output_Form->init_all(out_buf);
         Memo1->appendPlainText(QStringLiteral("----------->Success !"));

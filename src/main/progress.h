@@ -26,7 +26,8 @@ public:
     void end_recording();
 
     // Takes one read of the job's output: keeps it, watches for the success
-    // marker and moves the bar when the read's tail holds a progress marker.
+    // marker and the failure lines and moves the bar when the read's tail
+    // holds a progress marker.
     void take_read(const QString &text);
     // Where the bar stands (may lie beyond its maximum, which shows full).
     int bar_position() const { return bar_pos_; }
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<TProcess> own_process_; // the window's own, never started
     int bar_pos_ = 0;
     progress::MarkerScan success_;
-    progress::MarkerScan failure_;
+    progress::LineScan failure_;
     bool quitting_ = false; // the program has begun to end
     QStringDecoder decoder_;
 };

@@ -138,21 +138,18 @@ QString success_marker(const QString &tool)
     return QString();
 }
 
-QStringList failure_markers(const QString &tool)
+QList<LineMarker> failure_lines(const QString &tool)
 {
     if (tool == kFfmpeg)
-        return {QStringLiteral("Conversion failed!"), QStringLiteral("Error writing trailer of"),
-                QStringLiteral("Error closing file")};
+        return {{QStringLiteral("Conversion failed!"), false},
+                {QStringLiteral("Error writing trailer of "), true},
+                {QStringLiteral("Error closing file "), true}};
     return {};
 }
 
-bool job_succeeded(const QString &tool, bool success_seen, bool failure_seen, int exit_status)
+bool job_succeeded(bool success_seen, bool failure_seen, int exit_status)
 {
-    if (!success_seen)
-        return false;
-    if (tool == kFfmpeg)
-        return !failure_seen && exit_status <= 0;
-    return true;
+    return success_seen && !failure_seen && exit_status <= 0;
 }
 
 QString read_tail(const QString &tool, const QString &read)
@@ -195,33 +192,74 @@ void collect_output(QString &out_buf, const QString &read)
 
 void MarkerScan::reset(const QString &marker)
 {
-    reset(marker.isEmpty() ? QStringList() : QStringList{marker});
-}
-
-void MarkerScan::reset(const QStringList &markers)
-{
-    markers_ = markers;
-    longest_ = 0;
-    for (const QString &m : markers_)
-        longest_ = qMax(longest_, int(m.size()));
+    marker_ = marker;
     carry_.clear();
     found_ = false;
 }
 
 void MarkerScan::feed(const QString &read)
 {
-    if (found_ || markers_.isEmpty())
+    if (found_ || marker_.isEmpty())
         return;
     const QString joined = carry_ + read;
-    for (const QString &m : markers_) {
-        if (contains_text(m, joined)) {
-            found_ = true;
-            carry_.clear();
+    if (contains_text(marker_, joined)) {
+        found_ = true;
+        carry_.clear();
+        return;
+    }
+    // Enough of the end to complete the marker when the next read finishes it.
+    carry_ = joined.right(marker_.size() - 1);
+}
+
+void LineScan::reset(const QList<LineMarker> &markers)
+{
+    markers_ = markers;
+    longest_ = 0;
+    for (const LineMarker &m : markers_)
+        longest_ = qMax(longest_, int(m.text.size()));
+    line_.clear();
+    found_ = false;
+}
+
+void LineScan::feed(const QString &read)
+{
+    if (found_ || markers_.isEmpty())
+        return;
+    const QChar *const chars = read.constData();
+    const qsizetype n = read.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        const bool at_end = i == n;
+        if (!at_end && chars[i] != QLatin1Char('\n') && chars[i] != QLatin1Char('\r'))
+            continue;
+        // A line longer than every marker matches none in full; its start is enough.
+        const qsizetype room = longest_ + 1 - line_.size();
+        if (room > 0)
+            line_ += QStringView(read).mid(from, qMin(room, i - from));
+        if (at_end)
             return;
+        end_line();
+        if (found_)
+            return;
+        from = i + 1;
+    }
+}
+
+void LineScan::end()
+{
+    if (!found_ && !line_.isEmpty())
+        end_line();
+}
+
+void LineScan::end_line()
+{
+    for (const LineMarker &m : markers_) {
+        if (m.at_start ? line_.startsWith(m.text) : line_ == m.text) {
+            found_ = true;
+            break;
         }
     }
-    // Enough of the end to complete any marker that the next read finishes.
-    carry_ = joined.right(longest_ - 1);
+    line_.clear();
 }
 
 } // namespace progress

@@ -11,17 +11,28 @@ namespace progress {
 QString progress_marker(const QString &tool);
 // "muxing overhead", "Writing index...", "elapsed:"; empty otherwise.
 QString success_marker(const QString &tool);
-// What ffmpeg prints when its file did not come out whole, though it can
-// print its success marker on the way (a full disk): "Conversion failed!",
-// and for a failed end of the file, after which it still exits 0, "Error
-// writing trailer of" and "Error closing file". Empty for the others.
-QStringList failure_markers(const QString &tool);
 
-// Whether an ended job succeeded: its success marker appeared and, for
-// ffmpeg, neither its failure report nor a non-zero exit status (a signal
-// counts; -1, an unknown status, does not). mencoder and ffmpeg2theora are
-// judged by their marker alone.
-bool job_succeeded(const QString &tool, bool success_seen, bool failure_seen, int exit_status);
+// One of an encoder's own report lines: a line that is exactly the text, or
+// (at_start) one that begins with it. Lines end at LF or CR.
+struct LineMarker {
+    QString text;
+    bool at_start = false;
+};
+
+// What ffmpeg prints when its file did not come out whole, though it can
+// print its success marker on the way (a full disk): the line "Conversion
+// failed!", and for a failed end of the file, after which it still exits 0,
+// lines beginning "Error writing trailer of " or "Error closing file ".
+// Only ffmpeg's own lines count: the paths and tags it repeats may hold
+// the same words. Empty for the others.
+QList<LineMarker> failure_lines(const QString &tool);
+
+// Whether an ended job succeeded: its success marker appeared, no failure
+// line did, and the process did not end with a non-zero status or by a
+// signal (-1, a status that could not be learnt, leaves the output to
+// decide). mencoder stopped by a signal still writes its index and its
+// success marker, but exits 2.
+bool job_succeeded(bool success_seen, bool failure_seen, int exit_status);
 
 // The stretch of one read that the progress is read from; empty for a read
 // too short to hold a whole status line (55 characters or fewer for ffmpeg,
@@ -49,15 +60,32 @@ void collect_output(QString &out_buf, const QString &read);
 class MarkerScan {
 public:
     void reset(const QString &marker);
-    // Found when any of the markers appears.
-    void reset(const QStringList &markers);
     void feed(const QString &read);
     bool found() const { return found_; }
 
 private:
-    QStringList markers_;
-    int longest_ = 0;
+    QString marker_;
     QString carry_;
+    bool found_ = false;
+};
+
+// Watches a stream of reads for lines that match a marker, also when a line
+// is split across reads. Only the start of the current line is carried,
+// as much as a marker needs.
+class LineScan {
+public:
+    void reset(const QList<LineMarker> &markers);
+    void feed(const QString &read);
+    // The output has ended: its last line counts without a line end.
+    void end();
+    bool found() const { return found_; }
+
+private:
+    void end_line();
+
+    QList<LineMarker> markers_;
+    int longest_ = 0;
+    QString line_; // the current line's start, one longer than the longest marker at most
     bool found_ = false;
 };
 
