@@ -197,7 +197,8 @@ bool replace_file(const QString &path, const QByteArray &bytes)
     const QByteArray final_path = QFile::encodeName(target.filePath());
     struct stat old {};
     const bool exists = ::stat(final_path.constData(), &old) == 0;
-    // A file the user may not write stays so, though its directory allows a rename.
+    // A file the user may not write is not replaced, though its directory
+    // would allow the rename.
     if (exists && ::access(final_path.constData(), W_OK) != 0)
         return false;
 
