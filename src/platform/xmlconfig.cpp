@@ -2,13 +2,19 @@
 #include "platform/errors.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct TXMLConfig::Node {
     QString name;
@@ -177,6 +183,53 @@ void write_node(QString &out, const Node &node, int depth)
     out += QLatin1Char('\n') + indent + QLatin1String("</") + node.name + QLatin1Char('>');
 }
 
+// Makes bytes the whole content of the file at path: they go into a new
+// file beside it, which then replaces it. Each step is judged by its own
+// result (QSaveFile::commit() has reported success after its flush failed
+// on a full disk, leaving an empty file), so any failure leaves the old
+// file as it was and nothing new behind. Returns false on failure.
+bool replace_file(const QString &path, const QByteArray &bytes)
+{
+    // A link is followed: the file it names is replaced, the link stays.
+    QFileInfo target(path);
+    for (int depth = 0; target.isSymLink() && depth < 128; ++depth)
+        target.setFile(target.symLinkTarget());
+    const QByteArray final_path = QFile::encodeName(target.filePath());
+    struct stat old {};
+    const bool exists = ::stat(final_path.constData(), &old) == 0;
+    // A file the user may not write is not replaced, though its directory
+    // would allow the rename.
+    if (exists && ::access(final_path.constData(), W_OK) != 0)
+        return false;
+
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = final_path + '.'
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        // A new file gets 0666 less the umask, as any new file would.
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = !exists || ::fchmod(fd, old.st_mode & 07777) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            ok = false;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), final_path.constData()) == 0;
+    if (!ok)
+        ::unlink(temp.constData());
+    return ok;
+}
+
 } // namespace
 
 TXMLConfig::TXMLConfig(const QString &filename) : root_(new Node), filename_(filename)
@@ -293,12 +346,7 @@ void TXMLConfig::Close()
     QString text = QStringLiteral("<?xml version=\"1.0\"?>");
     write_node(text, *root_, 0);
     text += QLatin1Char('\n');
-    // The new content goes to a temporary file that then replaces the old
-    // one, so a failed write leaves the previous content in place.
-    // A short write (a full disk) counts as failed: never commit a cut file.
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(filename_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!replace_file(filename_, text.toUtf8()))
         throw EXMLConfig(QStringLiteral("Unable to create file \"%1\"").arg(filename_));
     modified_ = false;
 }

@@ -26,7 +26,9 @@ public:
     void SetValue(const QString &key, const QString &value);
     void DeleteValue(const QString &key);
     void DeletePath(const QString &key);
-    // Writes the file when changed. Raises EXMLConfig("Unable to create file "%s"").
+    // Writes the file when changed, wholly or not at all: on any failure
+    // (a full disk included) the old file keeps its bytes, and where there
+    // was none, none is left. Raises EXMLConfig("Unable to create file "%s"").
     void Close();
 
     // Whether text survives a write and a read unchanged: XML holds no

@@ -11,8 +11,24 @@
 
 namespace testutil {
 
+namespace {
+
+// Qt's file dialog stores its state in QtProject.conf whenever one is
+// destroyed, at the latest when the program ends, long after the sandbox
+// that was current then (and QSettings keeps the folder it found first).
+// So that file goes to one folder per test program, removed after main()
+// has returned and the application object is gone.
+const QTemporaryDir &settings_home()
+{
+    static const QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
 Sandbox::Sandbox()
 {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_home().path()));
     qputenv("HOME", home_.path().toLocal8Bit());
     qputenv("TEMP", temp_.path().toLocal8Bit());
     qputenv("TMP", temp_.path().toLocal8Bit());
