@@ -4,10 +4,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include <cerrno>
 #include <csignal>
 #include <memory>
-#include <sys/wait.h>
 
 #include "app/app.h"
 #include "main/Zarvomat.h"
@@ -17,8 +15,6 @@
 #include "platform/errors.h"
 #include "platform/lcl.h"
 #include "platform/process.h"
-#include "settings/mencset.h"
-#include "support/dialogtest.h"
 #include "support/testutil.h"
 
 namespace {
@@ -28,47 +24,12 @@ QString q(const QString &path)
     return quote_path(path);
 }
 
-bool child_gone(pid_t pid)
-{
-    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 // The main window's timer enables the encoder choice and Stop within a
 // second of a job's start or end; a user clicks them once they are enabled.
 void click_enabled(QAbstractButton *button)
 {
     QVERIFY(testutil::wait_until([button] { return button->isEnabled(); }, 5000));
     button->click();
-}
-
-// Waits for a child that no process object follows any more.
-bool wait_for_child(pid_t pid, int &status, int timeout_ms)
-{
-    bool ended = false;
-    testutil::wait_until(
-        [&] {
-            pid_t r;
-            do {
-                r = ::waitpid(pid, &status, WNOHANG);
-            } while (r < 0 && errno == EINTR);
-            ended = r == pid;
-            return r != 0;
-        },
-        timeout_ms);
-    return ended;
-}
-
-// The last "time=" of ffmpeg's status lines (or a Duration:), in seconds.
-double last_time(const QString &report, const QString &key)
-{
-    static const QString pattern = QStringLiteral("%1\\s*(\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)");
-    const QRegularExpression re(pattern.arg(QRegularExpression::escape(key)));
-    double seconds = -1;
-    for (auto it = re.globalMatch(report); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        seconds = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toDouble();
-    }
-    return seconds;
 }
 
 } // namespace
@@ -384,7 +345,7 @@ private slots:
         QVERIFY(testutil::wait_until([] { return progressform->stop_button->isEnabled(); }, 5000));
         QTest::mouseClick(progressform->stop_button, Qt::LeftButton);
         QVERIFY(testutil::wait_until([&] { return !zarvoform->Process1->Running(); }, 2000));
-        QVERIFY(child_gone(pid));
+        QVERIFY(testutil::child_gone(pid));
         QVERIFY(!progressform->IdleTimer1->isActive());
         QVERIFY(!zarvoform->batch_running);
         QVERIFY(!zarvoform->twopass_running);
@@ -518,16 +479,8 @@ private slots:
         const QString output = Output_Form->Memo1->toPlainText();
         QVERIFY2(output.contains(QLatin1String("from '") + clip) && output.contains(QLatin1String("to '") + target),
                  qPrintable(output));
-        QCOMPARE(testutil::run_output(QStringLiteral("ffmpeg"),
-                                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
-                                       target, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")}),
-                 QString());
-        QVERIFY(qAbs(last_time(testutil::run_output(QStringLiteral("ffmpeg"),
-                                                    {QStringLiteral("-hide_banner"), QStringLiteral("-i"), target,
-                                                     QStringLiteral("-f"), QStringLiteral("null"),
-                                                     QStringLiteral("-")}),
-                               QStringLiteral("time="))
-                     - 3) < 0.5);
+        QString why;
+        QVERIFY2(testutil::decodes_whole(target, 3, &why), qPrintable(why));
     }
 
     // Recording follows nothing and ends only by Stop.
@@ -548,70 +501,6 @@ private slots:
         QCOMPARE(last_log_line(), QStringLiteral("<<<Aborted !>>>"));
         QCOMPARE(Output_Form->Memo1->toPlainText(), QString());
         zarvoform->ivtv_check->setChecked(false);
-    }
-
-    // Quitting while mencoder runs, as the program ends: the main window
-    // closes, the event loop returns, the windows and with them the process
-    // object go, closing the pipe. mencoder must not die of the broken pipe
-    // but finish its file. (Ends the windows; they are made anew after.)
-    void quitLeavesEncoderRunning()
-    {
-        const QString clip = long_clip();
-        QVERIFY(!clip.isEmpty());
-        click_enabled(zarvoform->mencoderrad);
-        choose(clip);
-        // lavc mpeg4 with lame audio, which Debian's mencoder can do; the
-        // large frame and vhq keep it busy for some seconds.
-        mencset->resetBtnClick();
-        dialogtest::apply({QStringLiteral("lavc_vcodec_combo=10"), QStringLiteral("acodec_lib_combo=3"),
-                           QStringLiteral("vsize_combo=4"), QStringLiteral("lavc_vhq_check=1")},
-                          {mencset});
-        const QString target = work(QStringLiteral("out/long.avi"));
-        QFile::remove(target);
-        zarvoform->Create_Command_Button->click();
-        QVERIFY2(zarvoform->Command_Memo->toPlainText().startsWith(QLatin1String("mencoder ")),
-                 qPrintable(zarvoform->Command_Memo->toPlainText()));
-        click_enabled(zarvoform->Convert_Button);
-        QVERIFY(boxes_->errors.isEmpty());
-        QVERIFY(testutil::wait_until([] { return progressform->ProgressBar1->value() >= 1; }));
-        QVERIFY2(zarvoform->Process1->Running(), qPrintable(log()));
-        const pid_t pid = zarvoform->Process1->ProcessID();
-
-        zarvoform->show();
-        QTimer::singleShot(0, zarvoform, [] { zarvoform->close(); });
-        QTimer stuck;
-        stuck.setSingleShot(true);
-        connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        stuck.start(30000);
-        const int rc = QApplication::exec();
-        stuck.stop();
-        QCOMPARE(rc, 0); // no window kept the program from ending
-        QVERIFY2(zarvoform->Process1->Running(), "the test should quit during the job");
-        destroy_windows();
-
-        int status = 0;
-        QVERIFY(wait_for_child(pid, status, 180000));
-        QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
-        QCOMPARE(WEXITSTATUS(status), 0);
-        // It decodes without a complaint, to the clip's end.
-        const QString errors = testutil::run_output(
-            QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
-                                       target, QStringLiteral("-f"), QStringLiteral("null"),
-                                       QStringLiteral("-")});
-        QCOMPARE(errors, QString());
-        const QString decoded = testutil::run_output(
-            QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-i"), target,
-                                       QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
-        const double length = last_time(testutil::run_output(QStringLiteral("ffmpeg"),
-                                                             {QStringLiteral("-hide_banner"),
-                                                              QStringLiteral("-i"), clip}),
-                                        QStringLiteral("Duration:"));
-        QVERIFY(length > 59);
-        QVERIFY2(qAbs(last_time(decoded, QStringLiteral("Duration:")) - length) < 0.5, qPrintable(decoded));
-        QVERIFY2(qAbs(last_time(decoded, QStringLiteral("time=")) - length) < 0.5, qPrintable(decoded));
-
-        create_windows({});
-        add_files({clip_, clip_mp2_});
     }
 };
 

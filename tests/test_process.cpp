@@ -81,21 +81,6 @@ bool collect_until_end(TProcess &p, QByteArray &out, int timeout_ms = 30000)
     }
 }
 
-// Waits for a child that no process object follows any more.
-bool wait_for_child(pid_t pid, int &status, int timeout_ms = 30000)
-{
-    QDeadlineTimer deadline(timeout_ms);
-    while (!deadline.hasExpired()) {
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return true;
-        if (r < 0 && errno != EINTR)
-            return false;
-        QThread::msleep(10);
-    }
-    return false;
-}
-
 QString message_of(const std::function<void()> &f)
 {
     try {
@@ -504,7 +489,7 @@ private slots:
             QVERIFY(testutil::wait_until([&] { return p.NumBytesAvailable() > 0; }, 10000));
         }
         int status = 0;
-        QVERIFY(wait_for_child(pid, status));
+        QVERIFY(testutil::wait_for_child(pid, status));
         QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
         QCOMPARE(WEXITSTATUS(status), 0);
         QVERIFY(QFile::exists(mark));

@@ -27,28 +27,6 @@
 
 namespace {
 
-bool child_gone(pid_t pid)
-{
-    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-// Waits for a child that no process object follows any more.
-bool wait_for_child(pid_t pid, int &status, int timeout_ms)
-{
-    bool ended = false;
-    testutil::wait_until(
-        [&] {
-            pid_t r;
-            do {
-                r = ::waitpid(pid, &status, WNOHANG);
-            } while (r < 0 && errno == EINTR);
-            ended = r == pid;
-            return r != 0;
-        },
-        timeout_ms);
-    return ended;
-}
-
 // Ends the program from inside its event loop, as the user does; returns
 // the loop's result.
 int quit_by(const std::function<void()> &how)
@@ -119,6 +97,44 @@ private slots:
         sandbox_.reset();
     }
 
+    // Quitting while mencoder runs: the windows and with them the process
+    // object go, closing the pipe. mencoder must not die of the broken pipe
+    // but finish its file.
+    void quitLeavesAConversionRunning()
+    {
+        const QString clip = sandbox_->work() + QStringLiteral("/long.avi");
+        QVERIFY(testutil::make_clip(clip, 60, true, true,
+                                    {QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                                     QStringLiteral("-c:a"), QStringLiteral("mp2")}));
+        add_files({clip});
+        zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(1));
+        zarvoform->mencoderrad->setChecked(true);
+        // lavc mpeg4 with lame audio, which Debian's mencoder can do; the
+        // large frame and vhq keep it busy for some seconds.
+        dialogtest::apply({QStringLiteral("lavc_vcodec_combo=10"), QStringLiteral("acodec_lib_combo=3"),
+                           QStringLiteral("vsize_combo=4"), QStringLiteral("lavc_vhq_check=1")},
+                          {mencset});
+        zarvoform->Create_Command_Button->click();
+        QVERIFY2(zarvoform->Command_Memo->toPlainText().startsWith(QLatin1String("mencoder ")),
+                 qPrintable(zarvoform->Command_Memo->toPlainText()));
+        zarvoform->Convert_Button->click();
+        QVERIFY(boxes_->errors.isEmpty());
+        QVERIFY(testutil::wait_until([] { return progressform->ProgressBar1->value() >= 1; }));
+        QVERIFY2(zarvoform->Process1->Running(), qPrintable(log()));
+        const pid_t pid = zarvoform->Process1->ProcessID();
+
+        QCOMPARE(quit_by([] { zarvoform->close(); }), 0); // no window kept the program from ending
+        QVERIFY2(zarvoform->Process1->Running(), "the test should quit during the job");
+        destroy_windows();
+        int status = 0;
+        QVERIFY(testutil::wait_for_child(pid, status, 180000));
+        QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QString why;
+        QVERIFY2(testutil::decodes_whole(out_ + QStringLiteral("/long.avi"), 60, &why),
+                 qPrintable(why));
+    }
+
     // Exit just as pass 2 has started: the encoder still needs its pass
     // log, so quitting leaves it, and pass 2's file comes out whole.
     void quitAsPass2Starts_data()
@@ -153,7 +169,7 @@ private slots:
         QVERIFY(QFileInfo::exists(tempdir + passlog));
         destroy_windows();
         int status = -1;
-        QVERIFY(wait_for_child(pid, status, 120000));
+        QVERIFY(testutil::wait_for_child(pid, status, 120000));
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         QString why;
         QVERIFY2(testutil::decodes_whole(out_ + QStringLiteral("/clip.avi"), 10, &why),
@@ -195,7 +211,7 @@ private slots:
         } else {
             QCOMPARE(quit_by([] { zarvoform->Exit_Button->click(); }), 0);
         }
-        QVERIFY(child_gone(pid));
+        QVERIFY(testutil::child_gone(pid));
         const QString errors = testutil::run_output(
             QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"),
                                        QStringLiteral("-i"), record, QStringLiteral("-f"),

@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+
 #include "platform/lcl.h"
 
 namespace testutil {
@@ -98,34 +102,64 @@ bool make_clip(const QString &path, double seconds, bool video, bool audio,
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && QFile::exists(path);
 }
 
+bool child_gone(pid_t pid)
+{
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+bool wait_for_child(pid_t pid, int &status, int timeout_ms)
+{
+    bool ended = false;
+    wait_until(
+        [&] {
+            pid_t r;
+            do {
+                r = ::waitpid(pid, &status, WNOHANG);
+            } while (r < 0 && errno == EINTR);
+            ended = r == pid;
+            return r != 0;
+        },
+        timeout_ms);
+    return ended;
+}
+
+double last_time(const QString &report, const QString &key)
+{
+    static const QString pattern =
+        QStringLiteral("%1\\s*(\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)");
+    const QRegularExpression re(pattern.arg(QRegularExpression::escape(key)));
+    double seconds = -1;
+    for (auto it = re.globalMatch(report); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        seconds = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60
+            + m.captured(3).toDouble();
+    }
+    return seconds;
+}
+
 bool decodes_whole(const QString &path, double seconds, QString *why)
 {
     QString ignored;
     QString &reason = why ? *why : ignored;
-    const QString errors = run_output(QStringLiteral("ffmpeg"),
-                                      {QStringLiteral("-v"), QStringLiteral("error"),
-                                       QStringLiteral("-i"), path, QStringLiteral("-f"),
-                                       QStringLiteral("null"), QStringLiteral("-")});
+    const QStringList decode{QStringLiteral("-i"), path, QStringLiteral("-f"),
+                             QStringLiteral("null"), QStringLiteral("-")};
+    const QString errors =
+        run_output(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"),
+                                                         QStringLiteral("error")} + decode);
     if (!errors.isEmpty() || !QFile::exists(path)) {
         reason = path + QStringLiteral(": ") + errors;
         return false;
     }
-    // The last "time=" of the decoding's status lines is how far it got.
-    const QString report = run_output(QStringLiteral("ffmpeg"),
-                                      {QStringLiteral("-hide_banner"), QStringLiteral("-i"), path,
-                                       QStringLiteral("-f"), QStringLiteral("null"),
-                                       QStringLiteral("-")});
-    static const QRegularExpression time(
-        QStringLiteral("time=(\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)"));
-    double decoded = -1;
-    for (auto it = time.globalMatch(report); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        decoded = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60
-            + m.captured(3).toDouble();
-    }
-    if (qAbs(decoded - seconds) >= 0.5) {
-        reason = QStringLiteral("%1 decodes to %2 s of %3 s").arg(path).arg(decoded).arg(seconds);
-        return false;
+    // The length the file tells, and how far decoding it gets.
+    const QString report =
+        run_output(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-hide_banner")} + decode);
+    for (const char *key : {"Duration:", "time="}) {
+        const double found = last_time(report, QLatin1String(key));
+        if (qAbs(found - seconds) >= 0.5) {
+            reason = QStringLiteral("%1: %2 %3 s, not %4 s\n%5")
+                         .arg(path, QLatin1String(key)).arg(found).arg(seconds).arg(report);
+            return false;
+        }
     }
     return true;
 }

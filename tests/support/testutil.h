@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <sys/types.h>
 
 namespace testutil {
 
@@ -45,9 +46,20 @@ public:
 bool make_clip(const QString &path, double seconds, bool video = true, bool audio = true,
                const QStringList &extra = {});
 
-// Whether ffmpeg decodes the file without a complaint, to within half a
-// second of the given length. Says what went wrong in why.
+// Whether ffmpeg decodes the file without a complaint, and both the length
+// the file tells and the decoded length are within half a second of the
+// given one. Says what went wrong in why.
 bool decodes_whole(const QString &path, double seconds, QString *why = nullptr);
+
+// The last time after key (ffmpeg's "time=" or "Duration:") in a report, in
+// seconds; -1 when there is none.
+double last_time(const QString &report, const QString &key);
+
+// Whether a process of that number no longer exists (it has been reaped).
+bool child_gone(pid_t pid);
+// Waits for a child that no process object follows any more, processing
+// events meanwhile; false when it did not end in time.
+bool wait_for_child(pid_t pid, int &status, int timeout_ms = 30000);
 
 // Runs a program and returns its joined stdout+stderr.
 QString run_output(const QString &program, const QStringList &args, int timeout_ms = 60000);
