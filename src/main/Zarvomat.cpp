@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -108,6 +109,18 @@ public:
             QFileDialog::accept();
         else
             refuse(refused); // the dialog stays open for another choice
+    }
+
+protected:
+    // The file name's completion list is a window of its own, which Enter
+    // leaves open when it closes the dialog; on screen it would take the
+    // next click in the main window for itself.
+    void hideEvent(QHideEvent *event) override
+    {
+        for (QLineEdit *edit : findChildren<QLineEdit *>())
+            if (QCompleter *completer = edit->completer())
+                completer->popup()->hide();
+        QFileDialog::hideEvent(event);
     }
 };
 
