@@ -772,6 +772,33 @@ private slots:
         zarvoform->ExtCombo->setCurrentIndex(0);
     }
 
+    // ffmpeg2theora not installed: the real error box names it and says what
+    // its buttons do; OK goes on with the program.
+    void missingEncoderBoxTellsItsButtons()
+    {
+        add_files({clips[0]});
+        zarvoform->fftherad->setChecked(true);
+        zarvoform->ExtCombo->setEditText(".ogg");
+        zarvoform->Create_Command_Button->click();
+        QByteArray without_stand_in = qgetenv("PATH");
+        without_stand_in.replace(QByteArray(ZARVO_FIXTURES) + ':', QByteArray());
+        testutil::ErrorBoxSeen seen;
+        {
+            const testutil::ScopedPath path(without_stand_in);
+            seen = testutil::answer_error_box(QMessageBox::Ok, [] { click_convert(); });
+        }
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, QStringLiteral("Executable not found: \"ffmpeg2theora\""));
+        QCOMPARE(seen.informative,
+                 QStringLiteral("Press OK to go on. Cancel ends the program at once: the input "
+                                "list and the settings of this session are lost."));
+        QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QVERIFY(testutil::wait_until(sequence_done, 10000));
+        QVERIFY(zarvoform->isVisible());
+        QCOMPARE(item_list.size(), 1);
+        zarvoform->ExtCombo->setCurrentIndex(0);
+    }
+
 private:
     void lcl_reset_vsize()
     {

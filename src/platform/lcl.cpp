@@ -163,6 +163,10 @@ QString program_title()
 {
     return QStringLiteral("Zarvo Video Converter");
 }
+
+const QString kErrorBoxButtons = QStringLiteral(
+    "Press OK to go on. Cancel ends the program at once: the input list and the settings of "
+    "this session are lost.");
 } // namespace
 
 void ShowMessage(const QString &text)
@@ -201,6 +205,8 @@ void show_error_box(const QString &message)
     } else {
         QMessageBox box(QMessageBox::Critical, program_title(), message,
                         QMessageBox::Ok | QMessageBox::Cancel);
+        // Cancel ends the program at once; the user must know before pressing it.
+        box.setInformativeText(kErrorBoxButtons);
         go_on = box.exec() != QMessageBox::Cancel;
     }
     if (!go_on)

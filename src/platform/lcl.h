@@ -74,7 +74,8 @@ struct Hooks {
 };
 Hooks &hooks();
 
-// Shows the standard error box (OK goes on, Cancel ends the program).
+// Shows the standard error box (OK goes on, Cancel ends the program), which
+// says so below the message.
 void show_error_box(const QString &message);
 
 // Runs a handler body; an error it raises ends the body and is reported in

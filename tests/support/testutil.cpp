@@ -1,10 +1,13 @@
 #include "support/testutil.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include "platform/lcl.h"
 
@@ -59,6 +62,34 @@ void Boxes::clear()
     answers.clear();
     inputs.clear();
     open_files.clear();
+}
+
+ErrorBoxSeen answer_error_box(QMessageBox::StandardButton button, const std::function<void()> &body)
+{
+    ErrorBoxSeen seen;
+    const auto recorded = lcl::hooks().error_box;
+    lcl::hooks().error_box = nullptr;
+    // Polled from the box's own event loop: a nested wait would hold it up.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        seen.shown = true;
+        seen.text = box->text();
+        seen.informative = box->informativeText();
+        seen.buttons = box->standardButtons();
+        if (QAbstractButton *b = box->button(button))
+            b->click();
+        else
+            box->done(QMessageBox::Ok); // a box without it must not hold the test up
+    });
+    poll.start();
+    body();
+    lcl::hooks().error_box = recorded;
+    return seen;
 }
 
 bool make_clip(const QString &path, double seconds, bool video, bool audio,
