@@ -27,6 +27,7 @@
 #include "settings/fftheset.h"
 #include "settings/mencset.h"
 #include "support/dialogtest.h"
+#include "support/profiletest.h"
 #include "support/testutil.h"
 
 namespace {
@@ -79,12 +80,10 @@ QString stored(const QString &key)
     return cfg.GetValue(key);
 }
 
-QStringList action_texts(const QMenu *menu)
+// The items as the menu shows them.
+QStringList action_texts(QMenu *menu)
 {
-    QStringList r;
-    for (const QAction *a : menu->actions())
-        r << a->text();
-    return r;
+    return profiletest::shown_items(menu);
 }
 
 QByteArray config_with(const QByteArray &root_attributes, const QByteArray &inner = {})

@@ -482,7 +482,10 @@ void Tzarvoform::load_profile_menu()
             // Counted in bytes, as the profiles window's lists count them.
             if (name.toUtf8().size() <= 1)
                 continue;
-            QAction *item = tool.menu->addAction(name);
+            // A single '&' in a caption would mark a mnemonic and not be shown.
+            QAction *item = tool.menu->addAction(QString(name).replace(
+                QLatin1Char('&'), QStringLiteral("&&")));
+            item->setData(name);
             connect(item, &QAction::triggered, this, tool.load);
         }
     }
