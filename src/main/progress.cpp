@@ -26,6 +26,7 @@ Tprogressform::Tprogressform(QWidget *parent)
       decoder_(QStringDecoder::System)
 {
     setupUi(this);
+    lcl::close_by_keys(this, close_button);
     setFixedSize(size());
     own_process_->Options = poUsePipes | poStderrToOutPut | poNoConsole;
     Process1 = own_process_.get();

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QAbstractItemView;
 class QAbstractSpinBox;
+class QPushButton;
 class QSpinBox;
 class QWidget;
 
@@ -45,6 +46,12 @@ void init_edit_controls(QWidget *window);
 // focus and moves on from there, so in a one-row list the keys selected
 // nothing and Down skipped the first row.
 void select_by_keys(QAbstractItemView *list);
+
+// Escape presses the window's close button, as it cancels a dialog; a
+// disabled button leaves the window open. With as_default the button is the
+// window's default one too, pressed by Enter and Return. Only keys that no
+// control of the window takes for itself reach it.
+void close_by_keys(QWidget *window, QPushButton *close, bool as_default = false);
 
 // Decimal integer conversion (an optional sign and digits, no blanks);
 // anything else, the empty text included, raises EConvertError with
