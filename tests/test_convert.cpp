@@ -828,12 +828,9 @@ private slots:
             const testutil::ScopedPath path(without_stand_in);
             seen = testutil::answer_error_box(QMessageBox::Ok, [] { click_convert(); });
         }
-        QVERIFY(seen.shown);
-        QCOMPARE(seen.text, QStringLiteral("Executable not found: \"ffmpeg2theora\""));
-        QCOMPARE(seen.informative,
-                 QStringLiteral("Press OK to go on. Cancel ends the program at once: the input "
-                                "list and the settings of this session are lost."));
-        QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        testutil::expect_error_box(seen, QStringLiteral("Executable not found: \"ffmpeg2theora\""));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(testutil::wait_until(sequence_done, 10000));
         QVERIFY(zarvoform->isVisible());
         QCOMPARE(item_list.size(), 1);

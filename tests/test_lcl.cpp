@@ -403,12 +403,9 @@ private slots:
                 go_on.start(300);
                 ended = QCoreApplication::exec();
             });
-        QVERIFY(seen.shown);
-        QCOMPARE(seen.text, QStringLiteral("boom"));
-        QCOMPARE(seen.informative,
-                 QStringLiteral("Press OK to go on. Cancel ends the program at once: the input "
-                                "list and the settings of this session are lost."));
-        QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        testutil::expect_error_box(seen, QStringLiteral("boom"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(ended, exit_code);
     }
 };

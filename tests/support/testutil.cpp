@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <QtTest>
 
 #include "platform/lcl.h"
 
@@ -90,6 +91,16 @@ ErrorBoxSeen answer_error_box(QMessageBox::StandardButton button, const std::fun
     body();
     lcl::hooks().error_box = recorded;
     return seen;
+}
+
+void expect_error_box(const ErrorBoxSeen &seen, const QString &message)
+{
+    QVERIFY2(seen.shown, "no error box was shown");
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.informative,
+             QStringLiteral("Press OK to go on. Cancel ends the program at once: the input list "
+                            "and the settings of this session are lost."));
+    QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
 }
 
 bool make_clip(const QString &path, double seconds, bool video, bool audio,

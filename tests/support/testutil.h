@@ -50,6 +50,8 @@ struct ErrorBoxSeen {
 // Runs body with the real standard error box in place of the hook; the
 // first box that opens is read and answered with button.
 ErrorBoxSeen answer_error_box(QMessageBox::StandardButton button, const std::function<void()> &body);
+// The box showed message, and below it what its OK and Cancel do.
+void expect_error_box(const ErrorBoxSeen &seen, const QString &message);
 
 // Makes a clip with ffmpeg's lavfi sources. video/audio select the streams;
 // extra goes before the output (codec options). Returns true on success.
