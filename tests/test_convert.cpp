@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QtTest>
 
 #include "app/app.h"
@@ -265,6 +266,46 @@ private slots:
         QVERIFY(valid_media(out + "/clip0.avi"));
         QCOMPARE(log_lines(), (QStringList{"Processing File clip0.mkv", "----------->Success !"}));
         QVERIFY(boxes->questions.isEmpty());
+    }
+
+    // A clip under a second gives the bar the maximum 0, which Qt draws as a
+    // moving busy bar; once the job has ended the bar stands still.
+    void shortClipBarStandsStillAtTheEnd_data()
+    {
+        QTest::addColumn<QString>("command"); // empty: the one Create Command builds
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("Success") << "" << "----------->Success !" << true;
+        QTest::newRow("FAILED") << "ffmpeg -i \"@\" -no-such-option x.avi"
+                                << "----------->FAILED !" << false;
+        QTest::newRow("Stop") << "ffmpeg -re -f lavfi -i sine=duration=20 -f null -"
+                              << "<<<Aborted !>>>" << false;
+    }
+    void shortClipBarStandsStillAtTheEnd()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, end);
+        QFETCH(bool, full);
+        const QString clip = sandbox->work() + "/short.mkv";
+        if (!QFileInfo::exists(clip))
+            QVERIFY(testutil::make_clip(clip, 0.2));
+        add_files({clip});
+        zarvoform->Create_Command_Button->click();
+        if (!command.isEmpty())
+            zarvoform->Command_Memo->setPlainText(QString(command).replace('@', clip));
+        click_convert();
+        QProgressBar *bar = progressform->ProgressBar1;
+        QCOMPARE(bar->maximum(), 0); // busy while it runs
+        if (end == "<<<Aborted !>>>") {
+            QVERIFY(testutil::wait_until([] { return progressform->stop_button->isEnabled(); }, 5000));
+            progressform->stop_button->click();
+        }
+        QVERIFY(testutil::wait_until(sequence_done, 60000));
+        QCOMPARE(log_lines().last(), end);
+        QVERIFY2(bar->maximum() > bar->minimum(), "the bar is still busy");
+        QCOMPARE(bar->value(), full ? bar->maximum() : bar->minimum());
+        QTest::qWait(1200); // the main window's timer leaves it so
+        QVERIFY(bar->maximum() > bar->minimum());
     }
 
     // A failing build leaves the command window as it was.
@@ -861,6 +902,30 @@ private slots:
         QCOMPARE(log_text().count("----------->Success !"), 2);
         QVERIFY(QFileInfo::exists(out + "/clip0.ogg"));
         QVERIFY(QFileInfo::exists(out + "/clip1.ogg"));
+        zarvoform->ExtCombo->setCurrentIndex(0);
+    }
+
+    // ffmpeg2theora not installed: the real error box names it and says what
+    // its buttons do; OK goes on with the program.
+    void missingEncoderBoxTellsItsButtons()
+    {
+        add_files({clips[0]});
+        zarvoform->fftherad->setChecked(true);
+        zarvoform->ExtCombo->setEditText(".ogg");
+        zarvoform->Create_Command_Button->click();
+        QByteArray without_stand_in = qgetenv("PATH");
+        without_stand_in.replace(QByteArray(ZARVO_FIXTURES) + ':', QByteArray());
+        testutil::ErrorBoxSeen seen;
+        {
+            const testutil::ScopedPath path(without_stand_in);
+            seen = testutil::answer_error_box(QMessageBox::Ok, [] { click_convert(); });
+        }
+        testutil::expect_error_box(seen, QStringLiteral("Executable not found: \"ffmpeg2theora\""));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(testutil::wait_until(sequence_done, 10000));
+        QVERIFY(zarvoform->isVisible());
+        QCOMPARE(item_list.size(), 1);
         zarvoform->ExtCombo->setCurrentIndex(0);
     }
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -377,6 +378,35 @@ private slots:
         connect(&go_on, &QTimer::timeout, [] { QCoreApplication::exit(0); });
         go_on.start(300);
         QCOMPARE(QCoreApplication::exec(), exit_code);
+    }
+
+    // The real box: the message, what its two buttons do, and they do it.
+    void error_box_tells_its_buttons_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("exit_code");
+        QTest::newRow("OK") << int(QMessageBox::Ok) << 0;
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << 1;
+    }
+    void error_box_tells_its_buttons()
+    {
+        QFETCH(int, button);
+        QFETCH(int, exit_code);
+        testutil::Boxes boxes;
+        int ended = -1;
+        QTimer go_on;
+        go_on.setSingleShot(true);
+        connect(&go_on, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+        const testutil::ErrorBoxSeen seen =
+            testutil::answer_error_box(QMessageBox::StandardButton(button), [&] {
+                QTimer::singleShot(0, [] { lcl::guard([] { throw Exception("boom"); }); });
+                go_on.start(300);
+                ended = QCoreApplication::exec();
+            });
+        testutil::expect_error_box(seen, QStringLiteral("boom"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(ended, exit_code);
     }
 };
 

@@ -27,6 +27,7 @@
 #include "settings/fftheset.h"
 #include "settings/mencset.h"
 #include "support/dialogtest.h"
+#include "support/profiletest.h"
 #include "support/testutil.h"
 
 namespace {
@@ -79,12 +80,10 @@ QString stored(const QString &key)
     return cfg.GetValue(key);
 }
 
-QStringList action_texts(const QMenu *menu)
+// The items as the menu shows them.
+QStringList action_texts(QMenu *menu)
 {
-    QStringList r;
-    for (const QAction *a : menu->actions())
-        r << a->text();
-    return r;
+    return profiletest::shown_items(menu);
 }
 
 QByteArray config_with(const QByteArray &root_attributes, const QByteArray &inner = {})
@@ -1006,24 +1005,38 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("video");
         QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("encoding"); // how ffmpeg makes the clip
         const QStringList av{"mpeg4 (Simple Profile) (FMP4 / 0x34504D46)", "avi", "160x120",
                              "25 fps", "00:00:01", "mp3 (U[0][0][0] / 0x0055)", "44100 Hz",
                              "1"};
-        QTest::newRow("double quotes") << "a\" -y \"b.avi" << true << av;
-        QTest::newRow("single quote and blanks") << "it's a clip.avi" << true << av;
-        QTest::newRow("non-ASCII") << "Grüße.avi" << true << av;
+        QTest::newRow("double quotes") << "a\" -y \"b.avi" << true << av << QStringList();
+        QTest::newRow("single quote and blanks") << "it's a clip.avi" << true << av << QStringList();
+        QTest::newRow("non-ASCII") << "Grüße.avi" << true << av << QStringList();
         QTest::newRow("audio only")
             << "tone.wav" << false
             << QStringList{"n/a", "wav", "n/a", "n/a fps", "00:00:01",
-                           "pcm_s16le ([1][0][0][0] / 0x0001)", "44100 Hz", "1"};
+                           "pcm_s16le ([1][0][0][0] / 0x0001)", "44100 Hz", "1"}
+            << QStringList();
+        // ffmpeg 5.1 writes the layouts "5.1(side)" and "5.1"
+        const QString six = QStringLiteral("aformat=channel_layouts=5.1");
+        QTest::newRow("5.1 ac3")
+            << "surround.ac3" << false
+            << QStringList{"n/a", "ac3", "n/a", "n/a fps", "00:00:01", "ac3", "44100 Hz", "5:1"}
+            << QStringList{"-af", six, "-c:a", "ac3"};
+        QTest::newRow("5.1 aac")
+            << "surround.m4a" << false
+            << QStringList{"n/a", "mov", "n/a", "n/a fps", "00:00:01",
+                           "aac (LC) (mp4a / 0x6134706D)", "44100 Hz", "5:1"}
+            << QStringList{"-af", six, "-c:a", "aac"};
     }
     void showInfos()
     {
         QFETCH(QString, name);
         QFETCH(bool, video);
         QFETCH(QStringList, fields);
+        QFETCH(QStringList, encoding);
         const QString path = sandbox->work() + QLatin1Char('/') + name;
-        QVERIFY(testutil::make_clip(path, 1, video, true));
+        QVERIFY(testutil::make_clip(path, 1, video, true, encoding));
         create_windows({});
         open({path});
         zarvoform->ShowInfoItem->trigger();

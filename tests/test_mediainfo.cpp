@@ -104,8 +104,14 @@ private slots:
         row("channels stereo", "channels_of", kMp3, "2");
         row("channels mono", "channels_of", kPcm, "1");
         row("channels 5:1", "channels_of", kAc3, "5:1");
-        row("channels other", "channels_of",
-            "Stream #0.1: Audio: aac, 48000 Hz, 5.1, s16, 448 kb/s", "unknown");
+        // today's ffmpeg names the layout with a dot
+        row("channels 5.1", "channels_of",
+            "Stream #0:1[0x1](und): Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz, 5.1, fltp, "
+            "172 kb/s (default)", "5:1");
+        row("channels 5.1(side)", "channels_of",
+            "Stream #0:0: Audio: ac3, 44100 Hz, 5.1(side), fltp, 448 kb/s", "5:1");
+        row("channels 7.1", "channels_of",
+            "Stream #0:0: Audio: pcm_s16le, 48000 Hz, 7.1, s16, 6144 kb/s", "unknown");
         for (const auto &p : parser_table())
             QTest::newRow(qPrintable(p.first + " of error"))
                 << p.first << QStringLiteral("error") << kMpeg4 << QStringLiteral("n/a");

@@ -495,6 +495,30 @@ private slots:
         QVERIFY(!ProfileForm->isVisible());
     }
 
+    // A name holding '&' is shown as stored, in every submenu, and its item
+    // loads that very profile, not the one it would read as with the '&'
+    // taken for a mnemonic.
+    void quickMenuShowsAmpersands()
+    {
+        start(config(ffslot(0, "ab", ".ab") + ffslot(1, "a&amp;b", ".one")
+                         + ffslot(2, "a&amp;&amp;b", ".two") + ffslot(3, "&amp; x", ".lead"),
+                     slot(0, "R&amp;B"), slot(4, "R&amp;B")));
+        emit zarvoform->Profile_Menu->aboutToShow();
+        QCOMPARE(profiletest::shown_items(zarvoform->MenuItem2),
+                 (QStringList{"ab", "a&b", "a&&b", "& x"}));
+        QCOMPARE(profiletest::shown_items(zarvoform->fftheo_submenu), QStringList{"R&B"});
+        QCOMPARE(profiletest::shown_items(zarvoform->mencoder_submenu), QStringList{"R&B"});
+        const QStringList names{"a&b", "a&&b", "& x", "ab"};
+        const QStringList extensions{".one", ".two", ".lead", ".ab"};
+        for (int i = 0; i < names.size(); ++i) {
+            profiletest::load_from_quick_menu(zarvoform->MenuItem2, names[i]);
+            QCOMPARE(zarvoform->ExtCombo->currentText(), extensions[i]);
+            QCOMPARE(zarvoform->Command_Memo->toPlainText(),
+                     QStringLiteral("Profile %1 loaded successfully !").arg(names[i]));
+        }
+        QCOMPARE(boxes->errors, QStringList());
+    }
+
     void loadOfProfileGoneSinceRefill()
     {
         start(config(ffslot(0, "gone")));

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -109,6 +110,18 @@ public:
             QFileDialog::accept();
         else
             refuse(refused); // the dialog stays open for another choice
+    }
+
+protected:
+    // The file name's completion list is a window of its own, which Enter
+    // leaves open when it closes the dialog; on screen it would take the
+    // next click in the main window for itself.
+    void hideEvent(QHideEvent *event) override
+    {
+        for (QLineEdit *edit : findChildren<QLineEdit *>())
+            if (QCompleter *completer = edit->completer())
+                completer->popup()->hide();
+        QFileDialog::hideEvent(event);
     }
 };
 
@@ -474,7 +487,10 @@ void Tzarvoform::load_profile_menu()
             // Counted in bytes, as the profiles window's lists count them.
             if (name.toUtf8().size() <= 1)
                 continue;
-            QAction *item = tool.menu->addAction(name);
+            // A single '&' in a caption would mark a mnemonic and not be shown.
+            QAction *item = tool.menu->addAction(QString(name).replace(
+                QLatin1Char('&'), QStringLiteral("&&")));
+            item->setData(name);
             connect(item, &QAction::triggered, this, tool.load);
         }
     }

@@ -16,17 +16,18 @@ void Tzarvoform::Save_Profile_ButtonClick()
     });
 }
 
-// The clicked quick-menu item's caption is the profile name, passed unchanged.
-static QString clicked_caption(QObject *sender)
+// The clicked quick-menu item holds the profile name exactly as stored; its
+// caption shows the same name with each '&' doubled.
+static QString clicked_name(QObject *sender)
 {
     const auto *action = qobject_cast<QAction *>(sender);
-    return action ? action->text() : QString();
+    return action ? action->data().toString() : QString();
 }
 
 void Tzarvoform::profile_popc()
 {
     lcl::guard([&] {
-        const QString name = clicked_caption(sender());
+        const QString name = clicked_name(sender());
         ProfileForm->init_all(ExtCombo, Command_Memo, ffmpegrad, fftherad, mencoderrad);
         ProfileForm->load_profile(name);
     });
@@ -35,7 +36,7 @@ void Tzarvoform::profile_popc()
 void Tzarvoform::profile_popd()
 {
     lcl::guard([&] {
-        const QString name = clicked_caption(sender());
+        const QString name = clicked_name(sender());
         ProfileForm->init_all(ExtCombo, Command_Memo, ffmpegrad, fftherad, mencoderrad);
         ProfileForm->load_theo_profile(name);
     });
@@ -44,7 +45,7 @@ void Tzarvoform::profile_popd()
 void Tzarvoform::profile_pope()
 {
     lcl::guard([&] {
-        const QString name = clicked_caption(sender());
+        const QString name = clicked_name(sender());
         ProfileForm->init_all(ExtCombo, Command_Memo, ffmpegrad, fftherad, mencoderrad);
         ProfileForm->load_menc_profile(name);
     });

@@ -12,6 +12,7 @@ TAboutDlg *AboutDlg = nullptr;
 TAboutDlg::TAboutDlg(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setupUi(this);
+    lcl::close_by_keys(this, BitBtn1, true);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MediaPlay).pixmap(48, 48));
     // The system keeps the licence text; the program carries no copy of it.
     QFile gpl(QStringLiteral("/usr/share/common-licenses/GPL-3"));

@@ -7,6 +7,7 @@ THelpForm *HelpForm = nullptr;
 THelpForm::THelpForm(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    lcl::close_by_keys(this, Button1, true);
 }
 
 void THelpForm::Button1Click()

@@ -235,6 +235,18 @@ QString sample_rate_of(const QString &audio_line)
     return number_before_mark(audio_line, QStringLiteral("Hz"));
 }
 
+// Today's ffmpeg names the layout "5.1" or "5.1(side)", as one of the
+// line's comma-separated parts.
+static bool is_five_one(const QString &audio_line)
+{
+    for (const QString &part : audio_line.split(QLatin1Char(','))) {
+        const QString layout = part.trimmed();
+        if (layout == QLatin1String("5.1") || layout.startsWith(QLatin1String("5.1(")))
+            return true;
+    }
+    return false;
+}
+
 QString channels_of(const QString &audio_line)
 {
     if (audio_line == kError)
@@ -243,7 +255,7 @@ QString channels_of(const QString &audio_line)
         return QStringLiteral("1");
     if (contains_text(QStringLiteral("stereo"), audio_line))
         return QStringLiteral("2");
-    if (contains_text(QStringLiteral("5:1"), audio_line))
+    if (contains_text(QStringLiteral("5:1"), audio_line) || is_five_one(audio_line))
         return QStringLiteral("5:1");
     return QStringLiteral("unknown");
 }

@@ -11,6 +11,7 @@ TOutput_Form::TOutput_Form(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
     lcl::init_edit_controls(this);
+    lcl::close_by_keys(this, Close_button);
     // A helper window: kept out of the task bar.
     setWindowFlag(Qt::Tool);
     FormCreate();

@@ -26,6 +26,7 @@ Tprogressform::Tprogressform(QWidget *parent)
       decoder_(QStringDecoder::System)
 {
     setupUi(this);
+    lcl::close_by_keys(this, close_button);
     setFixedSize(size());
     own_process_->Options = poUsePipes | poStderrToOutPut | poNoConsole;
     Process1 = own_process_.get();
@@ -107,6 +108,16 @@ void Tprogressform::set_bar(int position)
     ProgressBar1->setValue(qBound(ProgressBar1->minimum(), position, ProgressBar1->maximum()));
 }
 
+// A bar of maximum 0 (a clip under a second, an unknown duration, a
+// recording) is drawn as a busy bar; once its job has ended it stands still.
+void Tprogressform::still_bar(bool full)
+{
+    if (ProgressBar1->maximum() > ProgressBar1->minimum())
+        return;
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(full ? 1 : 0);
+}
+
 QString Tprogressform::decode(const QByteArray &bytes)
 {
     return decoder_.decode(bytes);
@@ -177,10 +188,12 @@ void Tprogressform::finish()
         if (Output_Form)
             Output_Form->init_all(out_buf);
         Memo1->appendPlainText(QStringLiteral("----------->Success !"));
+        still_bar(true);
     } else {
         if (Output_Form && !lcl::Trim(out_buf).isEmpty())
             Output_Form->init_all(out_buf);
         Memo1->appendPlainText(QStringLiteral("----------->FAILED !"));
+        still_bar(false);
     }
     Label1->clear();
 }
@@ -195,6 +208,7 @@ void Tprogressform::stop_buttonClick()
             if (flag)
                 *flag = false;
         Label1->clear();
+        still_bar(false);
         if (!contains_text(kAborted, Memo1->toPlainText()))
             Memo1->appendPlainText(kAborted);
     });

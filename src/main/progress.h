@@ -62,6 +62,8 @@ private:
     bool read_waiting(const QElapsedTimer &clock);
     void finish();
     void set_bar(int position);
+    // Ends a busy bar: full or empty.
+    void still_bar(bool full);
     QString decode(const QByteArray &bytes);
 
     std::unique_ptr<TProcess> own_process_; // the window's own, never started

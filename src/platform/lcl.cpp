@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -111,6 +112,45 @@ void select_by_keys(QAbstractItemView *list)
 }
 
 namespace {
+// Sees the keys that reach the window itself, after its controls passed them on.
+class CloseByKeys : public QObject {
+public:
+    CloseByKeys(QWidget *window, QPushButton *close, bool enter)
+        : QObject(window), close_(close), enter_(enter)
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool escape = key->matches(QKeySequence::Cancel);
+        const bool enter = enter_
+            && (key->modifiers() == Qt::NoModifier
+                || (key->modifiers() == Qt::KeypadModifier && key->key() == Qt::Key_Enter))
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+        if (!escape && !enter)
+            return false;
+        if (close_->isEnabled())
+            close_->click();
+        return true;
+    }
+
+private:
+    QPushButton *close_;
+    bool enter_;
+};
+} // namespace
+
+void close_by_keys(QWidget *window, QPushButton *close, bool as_default)
+{
+    // Outside a dialog Qt only draws a default button as one.
+    close->setDefault(as_default);
+    window->installEventFilter(new CloseByKeys(window, close, as_default));
+}
+
+namespace {
 // An optional sign and decimal digits, nothing else (no blanks either).
 bool to_int(const QString &text, int &value)
 {
@@ -163,6 +203,10 @@ QString program_title()
 {
     return QStringLiteral("Zarvo Video Converter");
 }
+
+const QString kErrorBoxButtons = QStringLiteral(
+    "Press OK to go on. Cancel ends the program at once: the input list and the settings of "
+    "this session are lost.");
 } // namespace
 
 void ShowMessage(const QString &text)
@@ -201,6 +245,8 @@ void show_error_box(const QString &message)
     } else {
         QMessageBox box(QMessageBox::Critical, program_title(), message,
                         QMessageBox::Ok | QMessageBox::Cancel);
+        // Cancel ends the program at once; the user must know before pressing it.
+        box.setInformativeText(kErrorBoxButtons);
         go_on = box.exec() != QMessageBox::Cancel;
     }
     if (!go_on)

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QAbstractItemView;
 class QAbstractSpinBox;
+class QPushButton;
 class QSpinBox;
 class QWidget;
 
@@ -46,6 +47,12 @@ void init_edit_controls(QWidget *window);
 // nothing and Down skipped the first row.
 void select_by_keys(QAbstractItemView *list);
 
+// Escape presses the window's close button, as it cancels a dialog; a
+// disabled button leaves the window open. With as_default the button is the
+// window's default one too, pressed by Enter and Return. Only keys that no
+// control of the window takes for itself reach it.
+void close_by_keys(QWidget *window, QPushButton *close, bool as_default = false);
+
 // Decimal integer conversion (an optional sign and digits, no blanks);
 // anything else, the empty text included, raises EConvertError with
 // '"<text>" is an invalid integer'.
@@ -74,7 +81,8 @@ struct Hooks {
 };
 Hooks &hooks();
 
-// Shows the standard error box (OK goes on, Cancel ends the program).
+// Shows the standard error box (OK goes on, Cancel ends the program), which
+// says so below the message.
 void show_error_box(const QString &message);
 
 // Runs a handler body; an error it raises ends the body and is reported in

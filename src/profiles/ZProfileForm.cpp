@@ -25,6 +25,7 @@ QString ProfileSlot::custom(const QString &key) const
 TProfileForm::TProfileForm(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    lcl::close_by_keys(this, button2);
     for (QListWidget *list : {profiles_list, theo_profiles_list, menc_profiles_list})
         lcl::select_by_keys(list);
     Profile_LoadButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));

@@ -61,6 +61,7 @@ Tffmpegform::Tffmpegform(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
     lcl::init_edit_controls(this);
+    lcl::close_by_keys(this, ok_button);
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     ok_button->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     profile_button->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));

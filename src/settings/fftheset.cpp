@@ -39,6 +39,7 @@ Tfftheset::Tfftheset(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("fftheset"));
     setupUi(this);
     lcl::init_edit_controls(this);
+    lcl::close_by_keys(this, okBtn);
     size_check->setFocus();
 }
 

@@ -129,6 +129,7 @@ Tmencset::Tmencset(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("mencset"));
     setupUi(this);
     lcl::init_edit_controls(this);
+    lcl::close_by_keys(this, okBtn);
     PageControl1->setFocus();
 }
 

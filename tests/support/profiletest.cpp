@@ -1,6 +1,7 @@
 #include "support/profiletest.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -125,13 +126,21 @@ void load_from_window(int page)
     ProfileForm->Profile_LoadButton->click();
 }
 
+QStringList shown_items(QMenu *menu)
+{
+    // The menu's accessible items carry their captions as drawn.
+    QStringList shown;
+    QAccessibleInterface *items = QAccessible::queryAccessibleInterface(menu);
+    for (int i = 0; items && i < items->childCount(); ++i)
+        shown << items->child(i)->text(QAccessible::Name);
+    return shown;
+}
+
 QAction *quick_menu_item(QMenu *submenu, const QString &name)
 {
     emit zarvoform->Profile_Menu->aboutToShow();
-    for (QAction *a : submenu->actions())
-        if (a->text() == name)
-            return a;
-    return nullptr;
+    const int i = shown_items(submenu).indexOf(name);
+    return i < 0 ? nullptr : submenu->actions().at(i);
 }
 
 void load_from_quick_menu(QMenu *submenu, const QString &name)

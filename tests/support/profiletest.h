@@ -52,7 +52,10 @@ void expect_in(const QStringList &state, const QStringList &expected);
 
 // "Manage Profiles", the page, its first row, Load.
 void load_from_window(int page);
-// The item name of a quick-menu submenu, as it is built on opening.
+// The items of a menu as the user reads them: a single '&' marks a
+// mnemonic and is not shown.
+QStringList shown_items(QMenu *menu);
+// The item shown as name in a quick-menu submenu, as it is built on opening.
 QAction *quick_menu_item(QMenu *submenu, const QString &name);
 void load_from_quick_menu(QMenu *submenu, const QString &name);
 

@@ -1,11 +1,15 @@
 #include "support/testutil.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
+#include <QtTest>
 
 #include <cerrno>
 #include <csignal>
@@ -80,6 +84,44 @@ void Boxes::clear()
     answers.clear();
     inputs.clear();
     open_files.clear();
+}
+
+ErrorBoxSeen answer_error_box(QMessageBox::StandardButton button, const std::function<void()> &body)
+{
+    ErrorBoxSeen seen;
+    const auto recorded = lcl::hooks().error_box;
+    lcl::hooks().error_box = nullptr;
+    // Polled from the box's own event loop: a nested wait would hold it up.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        seen.shown = true;
+        seen.text = box->text();
+        seen.informative = box->informativeText();
+        seen.buttons = box->standardButtons();
+        if (QAbstractButton *b = box->button(button))
+            b->click();
+        else
+            box->done(QMessageBox::Ok); // a box without it must not hold the test up
+    });
+    poll.start();
+    body();
+    lcl::hooks().error_box = recorded;
+    return seen;
+}
+
+void expect_error_box(const ErrorBoxSeen &seen, const QString &message)
+{
+    QVERIFY2(seen.shown, "no error box was shown");
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.informative,
+             QStringLiteral("Press OK to go on. Cancel ends the program at once: the input list "
+                            "and the settings of this session are lost."));
+    QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
 }
 
 bool make_clip(const QString &path, double seconds, bool video, bool audio,

@@ -1,6 +1,7 @@
 #pragma once
 // Shared test scaffolding: a private HOME and temporary directory, the
 // fixtures directory on PATH, recorded message boxes, clips made with ffmpeg.
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -40,6 +41,18 @@ public:
     QStringList open_files;    // files the open-file dialog yields next
     void clear();
 };
+
+// What the real standard error box showed (not the recording hook).
+struct ErrorBoxSeen {
+    bool shown = false;
+    QString text, informative;
+    QMessageBox::StandardButtons buttons;
+};
+// Runs body with the real standard error box in place of the hook; the
+// first box that opens is read and answered with button.
+ErrorBoxSeen answer_error_box(QMessageBox::StandardButton button, const std::function<void()> &body);
+// The box showed message, and below it what its OK and Cancel do.
+void expect_error_box(const ErrorBoxSeen &seen, const QString &message);
 
 // Makes a clip with ffmpeg's lavfi sources. video/audio select the streams;
 // extra goes before the output (codec options). Returns true on success.
