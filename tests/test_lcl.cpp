@@ -387,6 +387,8 @@ private slots:
         QTest::addColumn<int>("exit_code");
         QTest::newRow("OK") << int(QMessageBox::Ok) << 0;
         QTest::newRow("Cancel") << int(QMessageBox::Cancel) << 1;
+        // Escape dismisses the box; ending the program takes Cancel itself.
+        QTest::newRow("Escape") << int(QMessageBox::NoButton) << 0;
     }
     void error_box_tells_its_buttons()
     {

@@ -247,6 +247,9 @@ void show_error_box(const QString &message)
                         QMessageBox::Ok | QMessageBox::Cancel);
         // Cancel ends the program at once; the user must know before pressing it.
         box.setInformativeText(kErrorBoxButtons);
+        // Escape or the window's close dismisses a box on every desktop; here
+        // it must not end the program and lose the session.
+        box.setEscapeButton(QMessageBox::Ok);
         go_on = box.exec() != QMessageBox::Cancel;
     }
     if (!go_on)

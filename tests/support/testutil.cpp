@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -103,7 +104,9 @@ ErrorBoxSeen answer_error_box(QMessageBox::StandardButton button, const std::fun
         seen.text = box->text();
         seen.informative = box->informativeText();
         seen.buttons = box->standardButtons();
-        if (QAbstractButton *b = box->button(button))
+        if (button == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (QAbstractButton *b = box->button(button))
             b->click();
         else
             box->done(QMessageBox::Ok); // a box without it must not hold the test up

@@ -49,7 +49,8 @@ struct ErrorBoxSeen {
     QMessageBox::StandardButtons buttons;
 };
 // Runs body with the real standard error box in place of the hook; the
-// first box that opens is read and answered with button.
+// first box that opens is read and answered with button (NoButton: the
+// Escape key).
 ErrorBoxSeen answer_error_box(QMessageBox::StandardButton button, const std::function<void()> &body);
 // The box showed message, and below it what its OK and Cancel do.
 void expect_error_box(const ErrorBoxSeen &seen, const QString &message);
