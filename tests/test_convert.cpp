@@ -16,6 +16,8 @@
 #include "settings/mencset.h"
 #include "support/testutil.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kRefusal = QStringLiteral(
@@ -602,6 +604,17 @@ private slots:
             << false << false << "in" << ".mpg" << "";
         QTest::newRow("typed command") << false << false << "" << ""
                                        << "ffmpeg -i \"%1/own.avi\" -y \"%1/./own.avi\"";
+        // Whatever the word order, and however the file is spelt.
+        QTest::newRow("typed, an option after the target")
+            << false << false << "" << ""
+            << "ffmpeg -i \"%1/own.avi\" -c copy \"%1/././own.avi\" -y";
+        QTest::newRow("typed, -an after the target")
+            << false << false << "" << "" << "ffmpeg -i \"%1/own.avi\" -c copy -y \"%1//own.avi\" -an";
+        QTest::newRow("typed, ffmpeg's file: prefix")
+            << false << false << "" << "" << "ffmpeg -i \"%1/own.avi\" -c copy -y \"file:%1/own.avi\"";
+        QTest::newRow("typed, mencoder's options before the input")
+            << false << true << "" << ""
+            << "mencoder -ovc copy -oac copy \"%1/other.avi\" -o \"%1/other.avi\"";
         QTest::newRow("two passes") << true << false << "in" << "" << "";
         QTest::newRow("two passes, linked folder") << true << false << "link" << "" << "";
     }
@@ -614,13 +627,14 @@ private slots:
         QFETCH(QString, ext);
         QFETCH(QString, typed);
         const QString in = sandbox->work() + "/in";
-        const QStringList inputs = inputs_in(in, {"own.avi"});
+        // other.avi lies beside the input, not in the list.
+        const QStringList inputs = inputs_in(in, {"own.avi", "other.avi"});
         QVERIFY(!inputs.isEmpty());
         const QString link = sandbox->work() + "/link";
         QFile::remove(link);
         QVERIFY(QFile::link(in, link));
         const QByteArray original = testutil::read_file(inputs[0]);
-        add_files(inputs);
+        add_files({inputs[0]});
         // ffmpeg's own check compares the texts only, and "overwrite" lets it write.
         ffmpegform->overwrite_check->setChecked(true);
         (mencoder ? zarvoform->mencoderrad : zarvoform->ffmpegrad)->setChecked(true);
@@ -641,10 +655,153 @@ private slots:
         QCOMPARE(boxes->messages, QStringList(ext.isEmpty() ? 1 : 2, kOwnInput));
         QVERIFY(boxes->questions.isEmpty());
         QCOMPARE(testutil::read_file(inputs[0]), original);
+        QCOMPARE(testutil::read_file(inputs[1]), original);
         QVERIFY(sequence_done());
         QCOMPARE(log_text(), QStringLiteral("previous job"));
         QVERIFY(!QFileInfo::exists(out + "/own.avi"));
         ffmpegform->overwrite_check->setChecked(false);
+    }
+
+    // Convert asks about and deletes only the file the command certainly
+    // writes: not a word that is an option's value, a folder, or what
+    // ffmpeg takes for a protocol. Each decoy lies in the current folder,
+    // where a relative word names it.
+    void asksOnlyAboutWhatTheCommandWrites_data()
+    {
+        QTest::addColumn<QString>("command"); // %1 the input, %2 the output folder
+        QTest::addColumn<QString>("decoy");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("-loglevel info after the target")
+            << "ffmpeg -i \"%1\" -c copy \"%2/t2.avi\" -loglevel info" << "info" << false << true;
+        QTest::newRow("-threads 2 after the target")
+            << "ffmpeg -i \"%1\" -c copy \"%2/t2.avi\" -threads 2" << "2" << false << true;
+        QTest::newRow("a folder") << "ffmpeg -i \"%1\" -c copy -y dir" << "dir" << true << false;
+        QTest::newRow("a pipe") << "ffmpeg -i \"%1\" -c copy -f avi pipe:1" << "pipe:1" << false
+                                << true;
+    }
+
+    void asksOnlyAboutWhatTheCommandWrites()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, decoy);
+        QFETCH(bool, folder);
+        QFETCH(bool, succeeds);
+        const QString cwd = sandbox->work() + "/cwd";
+        QDir(cwd).removeRecursively();
+        QVERIFY(QDir().mkpath(cwd));
+        const QString old_cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd));
+        if (folder)
+            QVERIFY(QDir().mkpath(decoy + "/inside"));
+        else
+            testutil::write_file(decoy, "the user's file");
+        add_files({avi_clip});
+        zarvoform->Command_Memo->setPlainText(command.arg(avi_clip, out));
+        boxes->answers = {true, true};
+        click_convert();
+        const bool done = testutil::wait_until(sequence_done, 60000);
+        QDir::setCurrent(old_cwd);
+        QVERIFY(done);
+        QVERIFY(boxes->questions.isEmpty());
+        if (folder)
+            QVERIFY(QFileInfo::exists(cwd + "/dir/inside"));
+        else
+            QCOMPARE(testutil::read_file(cwd + "/" + decoy), QByteArray("the user's file"));
+        QCOMPARE(log_lines().last(),
+                 succeeds ? QStringLiteral("----------->Success !") : QStringLiteral("----------->FAILED !"));
+        if (command.contains("t2.avi")) {
+            QString why;
+            QVERIFY2(testutil::decodes_whole(out + "/t2.avi", 1.0, &why), qPrintable(why));
+        }
+    }
+
+    // An encoder that cannot be found replaces nothing, so Yes must delete
+    // nothing: the error box comes before the question.
+    void nothingDeletedWhenTheEncoderIsMissing_data()
+    {
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<bool>("twopass");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("ffmpeg2theora") << "ffmpeg2theora" << false << ".ogg"
+                                       << "Executable not found: \"ffmpeg2theora\"";
+        QTest::newRow("two passes with mencoder") << "mencoder" << true << ".avi"
+                                                  << "Executable not found: \"no-such-mencoder\"";
+    }
+
+    void nothingDeletedWhenTheEncoderIsMissing()
+    {
+        QFETCH(QString, encoder);
+        QFETCH(bool, twopass);
+        QFETCH(QString, ext);
+        QFETCH(QString, error);
+        add_files({clips[0]});
+        const QString target = out + "/clip0" + ext;
+        testutil::write_file(target, "the user's file");
+        zarvoform->ExtCombo->setEditText(ext);
+        QByteArray path = qgetenv("PATH");
+        const QString old_mencoder = mencoder_bin;
+        if (encoder == "mencoder") {
+            zarvoform->mencoderrad->setChecked(true);
+            mencset->twopass_check->setChecked(twopass);
+            mencoder_bin = "no-such-mencoder";
+        } else {
+            zarvoform->fftherad->setChecked(true);
+            path.replace(QByteArray(ZARVO_FIXTURES) + ':', QByteArray());
+        }
+        zarvoform->Create_Command_Button->click();
+        boxes->answers = {true};
+        {
+            const testutil::ScopedPath without(path);
+            click_convert();
+        }
+        mencoder_bin = old_mencoder;
+        zarvoform->ExtCombo->setCurrentIndex(0);
+        QCOMPARE(boxes->errors, QStringList{error});
+        QVERIFY(boxes->questions.isEmpty());
+        QCOMPARE(testutil::read_file(target), QByteArray("the user's file"));
+        QTest::qWait(1200); // a tick: no pass starts
+        QVERIFY(sequence_done());
+    }
+
+    // Pass 2 builds its command and finds its encoder before it deletes the
+    // file of pass 1: an encoder gone meanwhile leaves that file.
+    void pass2FindsItsEncoderBeforeItDeletes()
+    {
+        add_files({clips[0]});
+        ffmpegform->twopass_check->setChecked(true);
+        zarvoform->Create_Command_Button->click();
+        click_convert();
+        QVERIFY(testutil::wait_until([] { return zarvoform->pass_no == 2; }, 10000));
+        const QString old_ffmpeg = ffmpeg_bin;
+        ffmpeg_bin = "no-such-ffmpeg";
+        const bool ended = testutil::wait_until(
+            [this] { return !boxes->errors.isEmpty() && sequence_done(); }, 60000);
+        ffmpeg_bin = old_ffmpeg;
+        QVERIFY(ended);
+        QCOMPARE(boxes->errors, QStringList{"Executable not found: \"no-such-ffmpeg\""});
+        QCOMPARE(log_lines(), (QStringList{"Processing File clip0.mkv", ">>1st pass",
+                                           "----------->Success !"}));
+        QString why;
+        QVERIFY2(testutil::decodes_whole(out + "/clip0.avi", 1.0, &why), qPrintable(why));
+    }
+
+    // A two-pass target that is a FIFO is neither asked about nor deleted:
+    // ffmpeg refuses to write into it, and pass 2 leaves it.
+    void twoPassLeavesAFifo()
+    {
+        add_files({clips[0]});
+        const QString fifo = out + "/clip0.avi";
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        ffmpegform->twopass_check->setChecked(true);
+        zarvoform->Create_Command_Button->click();
+        click_convert();
+        QVERIFY(testutil::wait_until(sequence_done, 60000));
+        QVERIFY(boxes->questions.isEmpty());
+        QCOMPARE(log_text().count(">>2nd pass"), 1);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     }
 
     // A command built for another row: the question and the deletion are

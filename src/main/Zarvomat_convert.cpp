@@ -1,7 +1,6 @@
 // Create Command, Convert and the batch and two-pass sequencer.
 #include "main/Zarvomat.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -15,8 +14,6 @@
 #include "settings/ffmpegset.h"
 #include "settings/mencset.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 const QString kCaptureRefusal = QStringLiteral(
@@ -29,38 +26,22 @@ bool target_exists(const QString &path)
     return QFileInfo::exists(path);
 }
 
-// A target that writing would replace, so that Convert asks before it and
-// deletes it on Yes. An encoder writes into a device or a pipe (a command
-// edited to end in /dev/null) without replacing it: no question for those,
-// and above all no deletion.
-bool replaceable(const QString &path)
+// Deletes a target that writing would replace anyway; a folder, a device
+// or a FIFO is left alone. A failed deletion is not reported.
+void delete_target(const QString &path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return !S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode) && !S_ISFIFO(st.st_mode)
-        && !S_ISSOCK(st.st_mode);
+    if (plain_file(path))
+        QFile::remove(path);
 }
 
-void delete_if_exists(const QString &path)
+// The program the checked encoder's commands run.
+QString program_of_tool(const QString &tool)
 {
-    if (QFileInfo::exists(path))
-        QFile::remove(path); // a failed deletion is not reported
-}
-
-// Whether writing the target would overwrite the input: the same path once
-// cleaned, or the same file reached another way (a link, a mount).
-bool same_file(const QString &input, const QString &target)
-{
-    if (input.isEmpty() || target.isEmpty())
-        return false;
-    if (QDir::cleanPath(QFileInfo(input).absoluteFilePath())
-        == QDir::cleanPath(QFileInfo(target).absoluteFilePath()))
-        return true;
-    struct stat a {}, b {};
-    return ::stat(QFile::encodeName(input).constData(), &a) == 0
-        && ::stat(QFile::encodeName(target).constData(), &b) == 0 && a.st_dev == b.st_dev
-        && a.st_ino == b.st_ino;
+    if (tool == QLatin1String("mencoder"))
+        return mencoder_bin;
+    if (tool == QLatin1String("ffmpeg2theora"))
+        return ffmpeg2theora_bin;
+    return ffmpeg_bin;
 }
 
 } // namespace
@@ -196,36 +177,31 @@ void Tzarvoform::Convert_ButtonClick()
         }
         // The question, the deletion and the refusal concern the file that
         // will be written: a two-pass encoding's target, fixed here for both
-        // passes, or the file the command in the window names, which may
-        // have been built for other settings or another row, or typed.
-        QString target;
-        QStringList inputs;
-        if (!capture)
-            inputs << item_list.at(row)->path;
-        if (twopass) {
-            target = output_name(row);
-        } else {
-            const QString command = Command_Memo->toPlainText();
-            target = command_target(command, checked_tool());
-            inputs << command_inputs(command, checked_tool());
+        // passes, or the file the command in the window certainly writes,
+        // which may have been built for other settings or another row, or
+        // typed. No word of that command may name a file it reads.
+        const QString command = Command_Memo->toPlainText();
+        const QString selected = capture ? QString() : item_list.at(row)->path;
+        const QString target = twopass ? output_name(row) : command_target(command, checked_tool());
+        if (twopass ? same_file(selected, target)
+                    : command_overwrites_input(command, checked_tool(), QStringList{selected})) {
+            lcl::ShowMessage(kOwnInput);
+            return;
         }
-        for (const QString &input : inputs)
-            if (same_file(input, target)) {
-                lcl::ShowMessage(kOwnInput);
-                return;
-            }
         progressform->Memo1->clear();
-        if (!target.isEmpty() && replaceable(target)) {
+        if (plain_file(target)) {
+            // Yes must not delete a file that no encoder then replaces.
+            command_program(twopass ? program_of_tool(checked_tool()) : command);
             if (!lcl::QuestionYesNo(QStringLiteral("Target exists !"),
                                     QStringLiteral("The Target File already exists. Overwrite ?")))
                 return;
-            QFile::remove(target);
+            delete_target(target);
         }
         if (twopass) {
             start_twopass(target);
             return;
         }
-        start_job(Command_Memo->toPlainText(), capture ? 0 : row, 1, 1);
+        start_job(command, capture ? 0 : row, 1, 1);
     });
 }
 
@@ -386,8 +362,9 @@ void Tzarvoform::next_job(int index)
                 } else if (pass == 2) {
                     if (refuse_own_input(twopass_item.path, twopass_target, twopass_running))
                         return;
-                    delete_if_exists(twopass_target);
                     const QString command = build_command(twopass_item.path, kTwopassRow, 2);
+                    command_program(command);
+                    delete_target(twopass_target);
                     start_sequence_job(command, kTwopassRow, 1, 1);
                     progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
                 }
@@ -419,8 +396,9 @@ void Tzarvoform::next_job(int index)
                 } else {
                     if (refuse_own_input(twopass_item.path, twopass_target, batch_twopass_running))
                         return;
-                    delete_if_exists(twopass_target);
                     const QString command = build_command(twopass_item.path, kTwopassRow, 2);
+                    command_program(command);
+                    delete_target(twopass_target);
                     Command_Memo->appendPlainText(command);
                     pass_no = 1;
                     const int no = file_index;

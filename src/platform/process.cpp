@@ -111,6 +111,17 @@ QString find_program(const QString &name)
     return {};
 }
 
+QString command_program(const QString &command_line)
+{
+    const QStringList words = split_command_line(command_line);
+    if (words.isEmpty())
+        throw EProcess(QStringLiteral("Cannot execute empty command-line"));
+    const QString program = find_program(words.first());
+    if (program.isEmpty())
+        throw EProcess(QStringLiteral("Executable not found: \"%1\"").arg(words.first()));
+    return program;
+}
+
 QString quote_path(const QString &path)
 {
     // An empty name cannot become an argument at all; keep the plain form.
@@ -149,11 +160,7 @@ void TProcess::Execute()
     exit_status_ = -1;
 
     const QStringList words = split_command_line(CommandLine);
-    if (words.isEmpty())
-        throw EProcess(QStringLiteral("Cannot execute empty command-line"));
-    const QString program = find_program(words.first());
-    if (program.isEmpty())
-        throw EProcess(QStringLiteral("Executable not found: \"%1\"").arg(words.first()));
+    const QString program = command_program(CommandLine);
 
     // Everything the child needs is prepared here: after fork it may only
     // make plain system calls.

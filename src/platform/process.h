@@ -26,6 +26,12 @@ QStringList split_command_line(const QString &command_line);
 // directory exists, else the first PATH entry holding it; empty when none.
 QString find_program(const QString &name);
 
+// The program a command line would run, found as Execute finds it; raises
+// EProcess with Execute's own messages when the start would fail there
+// ("Cannot execute empty command-line", "Executable not found: "%s""), so
+// that nothing is changed for a job that cannot start.
+QString command_program(const QString &command_line);
+
 class TProcess {
 public:
     TProcess();
