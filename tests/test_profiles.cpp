@@ -419,6 +419,61 @@ private slots:
         QVERIFY(file().indexOf("profile1 ") > file().indexOf("profile2 "));
     }
 
+    // A double click on Delete, or a second Space while Delete keeps the
+    // focus, deletes the chosen profile only: the rows that move up into its
+    // place are not chosen for the next press.
+    void secondDeleteDeletesNothing_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<bool>("space"); // Space twice, else two clicks
+        QTest::newRow("two clicks, middle row") << 0 << 1 << false;
+        QTest::newRow("two clicks, last row") << 0 << 2 << false;
+        QTest::newRow("Space twice, mencoder") << 2 << 0 << true;
+    }
+    void secondDeleteDeletesNothing()
+    {
+        QFETCH(int, page);
+        QFETCH(int, chosen);
+        QFETCH(bool, space);
+        const ProfileTool tool = page == 0 ? ProfileTool::ffmpeg : ProfileTool::mencoder;
+        start();
+        QAbstractButton *const buttons[] = {ffmpegform->profile_button, fftheset->save_proBtn,
+                                            mencset->save_pro_btn};
+        QStringList saved{"first", "second", "third"};
+        for (const QString &name : saved)
+            save_with(buttons[page], name);
+        manage();
+        QVERIFY(QTest::qWaitForWindowActive(ProfileForm));
+        ProfileForm->PageControl1->setCurrentIndex(page);
+        QListWidget *list = page == 0 ? ProfileForm->profiles_list : ProfileForm->menc_profiles_list;
+        QCOMPARE(rows(list), saved);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(chosen)).center());
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(chosen)});
+
+        QPushButton *del = ProfileForm->del_profile_button;
+        if (space) {
+            del->setFocus();
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY(del->hasFocus());
+                QTest::keyClick(ProfileForm->windowHandle(), Qt::Key_Space);
+            }
+        } else {
+            const QPoint at = del->mapTo(ProfileForm, del->rect().center());
+            for (int i = 0; i < 2; ++i)
+                QTest::mouseClick(ProfileForm->windowHandle(), Qt::LeftButton, {}, at);
+        }
+        QStringList left = saved;
+        left[chosen].clear();
+        QCOMPARE(names(tool, 3), left);
+        left.removeAt(chosen);
+        QCOMPARE(rows(list), left);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>());
+        QCOMPARE(list->currentItem(), nullptr);
+        QCOMPARE(boxes->questions + boxes->messages + boxes->errors, QStringList());
+    }
+
     void nothingSelectedOrBlank()
     {
         start(config(ffslot(0, "clip"), {}, slot(0, "  ")));

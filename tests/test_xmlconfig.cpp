@@ -1,5 +1,6 @@
 // The configuration store: key paths, the file's exact bytes, when it is
-// rewritten, and what a foreign, broken or unwritable file gives.
+// rewritten, a write through a linked file, and what a foreign, broken or
+// unwritable file gives.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -502,6 +503,43 @@ private slots:
         QCOMPARE(msg, QStringLiteral("Unable to create file \"%1\"").arg(file()));
         QCOMPARE(testutil::read_file(file()), old);
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"conf"});
+    }
+
+    // A $HOME/.zarvoconf that links to a file kept elsewhere: the write goes
+    // into that file, the link stays as the user made it, and the new file
+    // renamed over the old one leaves nothing beside either.
+    void write_through_link_keeps_it_data()
+    {
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("absolute link") << false;
+        QTest::newRow("relative link") << true;
+    }
+    void write_through_link_keeps_it()
+    {
+        QFETCH(bool, relative);
+        QDir d(dir_.path());
+        QVERIFY(d.mkdir(QStringLiteral("home")) && d.mkdir(QStringLiteral("store")));
+        const QString target = file(QStringLiteral("store/zarvoconf"));
+        const QString link = file(QStringLiteral("home/.zarvoconf"));
+        const QByteArray points_to =
+            QFile::encodeName(relative ? QStringLiteral("../store/zarvoconf") : target);
+        testutil::write_file(target, "<?xml version=\"1.0\"?>\n<CONFIG OUTPATH=\"/old\"/>\n");
+        QCOMPARE(::symlink(points_to.constData(), QFile::encodeName(link).constData()), 0);
+        {
+            TXMLConfig c(link);
+            c.SetValue("OUTPATH", "/new");
+            c.Close();
+        }
+        QVERIFY(QFileInfo(link).isSymLink());
+        char held[4096] = {};
+        QCOMPARE(::readlink(QFile::encodeName(link).constData(), held, sizeof held - 1),
+                 ssize_t(points_to.size()));
+        QCOMPARE(QByteArray(held), points_to);
+        QCOMPARE(testutil::read_file(target),
+                 QByteArray("<?xml version=\"1.0\"?>\n<CONFIG OUTPATH=\"/new\"/>\n"));
+        const auto all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+        QCOMPARE(QDir(file(QStringLiteral("home"))).entryList(all), QStringList{".zarvoconf"});
+        QCOMPARE(QDir(file(QStringLiteral("store"))).entryList(all), QStringList{"zarvoconf"});
     }
 
     void replaced_file_keeps_permissions()

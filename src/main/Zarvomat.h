@@ -1,6 +1,7 @@
 #pragma once
 // The main window.
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include "main/vitem.h"
@@ -103,7 +104,8 @@ protected:
 private:
     bool inputs_and_directory_given();
     // Convert, the encoder and option groups and the progress window's
-    // Close, View Program Output and Stop, by whether a job runs.
+    // Close, View Program Output and Stop, by whether a job runs. When they
+    // come back, so does the main window's focus, unless the user moved it.
     void set_job_controls(bool running);
     QString build_command(const QString &input, int row, int pass);
     bool sequence_may_step();
@@ -120,6 +122,11 @@ private:
     // Whether the armed sequence has started a job that the progress window
     // must report before the next step.
     bool sequence_job_started_ = false;
+    // Whether set_job_controls last turned the controls off; the main
+    // window's focus widget when it did, and the one Qt moved the focus to.
+    bool job_controls_off_ = false;
+    QPointer<QWidget> focus_before_job_;
+    QPointer<QWidget> focus_moved_to_;
 };
 
 extern Tzarvoform *zarvoform;

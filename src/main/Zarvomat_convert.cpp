@@ -259,12 +259,27 @@ void Tzarvoform::Timer1Timer()
 
 void Tzarvoform::set_job_controls(bool running)
 {
+    // Disabling the focused Convert or encoder button makes Qt move the
+    // focus on (Convert's goes to Clear), where the next Space after the job
+    // would act. It goes back when the job ends, unless the user moved it.
+    const bool starts = running && !job_controls_off_;
+    const bool ends = !running && job_controls_off_;
+    job_controls_off_ = running;
+    if (starts)
+        focus_before_job_ = focusWidget();
     Convert_Button->setEnabled(!running);
     progressform->close_button->setEnabled(!running);
     progressform->out_button->setEnabled(!running);
     RadioGroup1->setEnabled(!running);
     CheckGroup1->setEnabled(!running);
     progressform->stop_button->setEnabled(running);
+    if (starts)
+        focus_moved_to_ = focusWidget();
+    // The main window is mostly inactive then: the focus is kept for when
+    // it is activated again.
+    if (ends && focus_before_job_ && focus_before_job_->isEnabled()
+        && focusWidget() == focus_moved_to_)
+        focus_before_job_->setFocus();
 }
 
 void Tzarvoform::end_spent_batches()

@@ -166,6 +166,9 @@ void TProfileForm::del_profile_buttonClick()
         if (n < 0)
             return;
         delete list->takeItem(list->row(list->selectedItems().first()));
+        // Qt chooses the row that takes the deleted one's place; a second
+        // press of Delete would delete it unasked.
+        list->selectionModel()->clear();
         cfg.DeletePath(profile_slot_path(tool, n));
         cfg.Close();
     });
