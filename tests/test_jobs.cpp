@@ -328,7 +328,8 @@ private slots:
         QVERIFY(Output_Form->Memo1->toPlainText().contains(QLatin1String("junk.avi")));
     }
 
-    // Stop during a longer encode ends the child at once and every sequence.
+    // Stop during a longer encode ends every sequence at once and the job
+    // once its encoder has closed its file.
     void stopEndsJob()
     {
         zarvoform->batch_running = true;
@@ -344,14 +345,14 @@ private slots:
 
         QVERIFY(testutil::wait_until([] { return progressform->stop_button->isEnabled(); }, 5000));
         QTest::mouseClick(progressform->stop_button, Qt::LeftButton);
-        QVERIFY(testutil::wait_until([&] { return !zarvoform->Process1->Running(); }, 2000));
-        QVERIFY(testutil::child_gone(pid));
-        QVERIFY(!progressform->IdleTimer1->isActive());
+        QTest::mouseClick(progressform->stop_button, Qt::LeftButton); // while it closes
         QVERIFY(!zarvoform->batch_running);
         QVERIFY(!zarvoform->twopass_running);
         QVERIFY(!zarvoform->batch_twopass_running);
+        QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }, 15000));
+        QVERIFY(!zarvoform->Process1->Running());
+        QVERIFY(testutil::child_gone(pid));
         QVERIFY(progressform->Label1->text().isEmpty());
-        click_enabled(progressform->stop_button);
         QTest::qWait(300);
         QCOMPARE(log(), QStringLiteral("Processing File clip.avi\n<<<Aborted !>>>"));
         QCOMPARE(progressform->windowTitle(), QStringLiteral("Encoding ... Please Wait !"));
@@ -378,7 +379,7 @@ private slots:
         QVERIFY(progressform->out_buf.size() <= 2000 + 65536);
         QCOMPARE(progressform->cur_pos, 5);
         click_enabled(progressform->stop_button);
-        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }, 2000));
+        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }, 15000));
     }
 
     // The priority chosen in the Convert button's menu goes to the process.

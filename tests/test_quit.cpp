@@ -177,8 +177,9 @@ private slots:
     }
 
     // Only Stop ends a recording; once the program has ended nothing could,
-    // so quitting ends it as Stop does, whichever way the program ends, and
-    // its file is kept.
+    // so quitting sends it the termination signal, whichever way the
+    // program ends. Nothing kills it: it closes its file after the program
+    // has gone.
     void quitEndsARecording_data()
     {
         QTest::addColumn<bool>("errorBox");
@@ -207,11 +208,16 @@ private slots:
             const int rc = quit_by([] { lcl::show_error_box(QStringLiteral("trouble")); });
             lcl::hooks().error_box = recorded;
             QCOMPARE(rc, 1);
-            destroy_windows();
         } else {
             QCOMPARE(quit_by([] { zarvoform->Exit_Button->click(); }), 0);
         }
-        QVERIFY(testutil::child_gone(pid));
+        destroy_windows();
+        int status = 0;
+        QVERIFY(testutil::wait_for_child(pid, status));
+        // ffmpeg's own exit on the termination signal, not a kill
+        QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
+        QVERIFY2(WEXITSTATUS(status) == 255 || WEXITSTATUS(status) == 0,
+                 qPrintable(QString::number(WEXITSTATUS(status))));
         const QString errors = testutil::run_output(
             QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"),
                                        QStringLiteral("-i"), record, QStringLiteral("-f"),

@@ -250,6 +250,8 @@ void TProcess::Execute()
 
     pid_ = pid;
     running_ = true;
+    terminated_ = false;
+    killed_ = false;
     started_priority_ = Priority;
     out_fd_ = out[0];
     if (out_fd_ >= 0)
@@ -282,6 +284,10 @@ void TProcess::reap(bool block)
 bool TProcess::Running()
 {
     reap(false);
+    if (running_ && terminated_ && !killed_ && kill_deadline_.hasExpired()) {
+        ::kill(pid_, SIGKILL);
+        killed_ = true;
+    }
     return running_;
 }
 
@@ -312,7 +318,10 @@ void TProcess::WaitOnExit()
             pollfd p{out_fd_, POLLIN, 0};
             ::poll(&p, 1, 50);
             drain_into_buffer();
-            reap(false);
+            Running();
+        } else if (terminated_ && !killed_) {
+            ::poll(nullptr, 0, 50); // the kill may still be due
+            Running();
         } else {
             reap(true);
         }
@@ -375,16 +384,13 @@ QByteArray TProcess::ReadBlocking(int max)
     }
 }
 
+// No waiting here: an encoder may need seconds to close its file, and the
+// program must go on meanwhile.
 void TProcess::Terminate()
 {
-    if (!Running())
+    if (!Running() || terminated_)
         return;
     ::kill(pid_, SIGTERM);
-    // A moment to end on its own (ffmpeg closes its file on SIGTERM).
-    for (int i = 0; i < 20 && Running(); ++i)
-        ::usleep(10000);
-    if (running_) {
-        ::kill(pid_, SIGKILL);
-        reap(true);
-    }
+    terminated_ = true;
+    kill_deadline_.setRemainingTime(TerminateGraceMs);
 }
