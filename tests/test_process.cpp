@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <memory>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -540,6 +541,61 @@ private slots:
         QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
         QCOMPARE(WEXITSTATUS(status), 0);
         QVERIFY(QFile::exists(mark));
+    }
+
+    // A child that must end with the program gets the termination signal
+    // once when the program's side of it goes (here the process object),
+    // none more when Terminate has sent it, and none when it has ended by
+    // itself; it leaves no process behind.
+    void ends_with_program_data()
+    {
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("terminate");
+        QTest::addColumn<bool>("keep"); // the object outlives the child
+        QTest::addColumn<QByteArray>("terms");
+        QTest::newRow("not asked for") << false << false << false << QByteArray();
+        QTest::newRow("the program ends") << true << false << false << QByteArray("term\n");
+        QTest::newRow("terminated, then the program ends")
+            << true << true << false << QByteArray("term\n");
+        QTest::newRow("ends by itself") << true << false << true << QByteArray();
+    }
+    void ends_with_program()
+    {
+        QFETCH(bool, ends);
+        QFETCH(bool, terminate);
+        QFETCH(bool, keep);
+        QFETCH(QByteArray, terms);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/terms";
+        auto p = std::make_unique<TProcess>();
+        p->EndsWithProgram = ends;
+        // Notes each termination signal and ends after a second all the same.
+        p->CommandLine = QStringLiteral("sh -c 'trap \"echo term >> $0\" TERM; echo ready; n=0; "
+                                        "while [ $n -lt 10 ]; do sleep 0.1; n=$((n+1)); done; "
+                                        "exit 3' \"%1\"")
+                             .arg(file);
+        p->Options = poUsePipes | poStderrToOutPut;
+        p->Execute();
+        const pid_t pid = p->ProcessID();
+        QVERIFY(testutil::wait_until([&] { return p->NumBytesAvailable() >= 6; }, 10000));
+        if (terminate) {
+            p->Terminate();
+            // noted before anything else may come, which would be merged with it
+            QVERIFY(testutil::wait_until([&] { return QFile::exists(file); }, 10000));
+        }
+        if (keep) {
+            QVERIFY(testutil::wait_until([&] { return !p->Running(); }, 10000));
+            QCOMPARE(p->ExitStatus(), 3);
+            QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1); // its guard is gone too
+        } else {
+            p.reset();
+            int status = 0;
+            QVERIFY(testutil::wait_for_child(pid, status));
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+        }
+        QCOMPARE(testutil::read_file(file), terms);
+        QVERIFY(testutil::wait_until(
+            [] { return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }, 10000));
     }
 
     // A program that exists but cannot be executed gives a child that ends

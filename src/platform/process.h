@@ -40,6 +40,16 @@ public:
     QString CommandLine;
     TProcessOptions Options = 0;
     TProcessPriority Priority = ppNormal;
+    // The child gets the termination signal, once, when the program ends,
+    // however it ends (a kill signal, the X server gone): for a recording,
+    // which nothing else would end. A small guard process, a copy of the
+    // program that only waits, is forked beside the child for that; it
+    // ends with the child, or sends nothing once Terminate has been called.
+    // (The system's parent-death signal comes again for each of the
+    // program's threads the child is handed to as they end, and ffmpeg
+    // drops its file's end at a second termination signal.)
+    bool EndsWithProgram = false;
+
     // How long Terminate lets a child close its files before the kill
     // signal: a 1080p libx264 recording needs more than a second.
     static constexpr int kTerminateGraceMs = 10000;
@@ -87,8 +97,12 @@ private:
     void close_pipes();
     void drain_into_buffer();
     void reap(bool block);
+    // Ends the child's guard, which then sends nothing.
+    void drop_guard();
 
     pid_t pid_ = -1;
+    pid_t guard_pid_ = -1;
+    int guard_fd_ = -1; // its end closes when the program ends
     bool running_ = false;
     bool terminated_ = false; // the termination signal went to this child
     bool killed_ = false;
