@@ -528,6 +528,7 @@ private slots:
             connect(progressform->IdleTimer1, &QTimer::timeout, [&] { ++polls; });
         progressform->stop_button->click();
         QVERIFY2(zarvoform->Process1->Running(), "Stop waited for the encoder");
+        QVERIFY(!progressform->close()); // Stop must stay within reach
         progressform->stop_button->click();
         bool held = true;
         int polls_while_closing = 0;
