@@ -856,7 +856,7 @@ private slots:
         // The main window's timer enables Stop within a second of the start.
         QVERIFY(testutil::wait_until([] { return progressform->stop_button->isEnabled(); }, 5000));
         progressform->stop_button->click();
-        QVERIFY(!zarvoform->Process1->Running());
+        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }, 15000));
         QTest::qWait(2500); // more than two ticks
         QVERIFY(!zarvoform->Process1->Running());
         QVERIFY(sequence_done());
@@ -1008,9 +1008,8 @@ private slots:
         QVERIFY(progressform->stop_button->isEnabled());
         QVERIFY(!progressform->close());
         progressform->stop_button->click();
-        QVERIFY(!zarvoform->Process1->Running());
+        QVERIFY(testutil::wait_until(sequence_done, 15000));
         QVERIFY(log_text().endsWith("<<<Aborted !>>>"));
-        QVERIFY(testutil::wait_until(sequence_done, 5000));
         QCOMPARE(log_text().count("Processing File"), batch ? 2 : 1);
     }
 

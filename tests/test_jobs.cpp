@@ -328,7 +328,8 @@ private slots:
         QVERIFY(Output_Form->Memo1->toPlainText().contains(QLatin1String("junk.avi")));
     }
 
-    // Stop during a longer encode ends the child at once and every sequence.
+    // Stop during a longer encode ends every sequence at once and the job
+    // once its encoder has closed its file.
     void stopEndsJob()
     {
         zarvoform->batch_running = true;
@@ -344,14 +345,14 @@ private slots:
 
         QVERIFY(testutil::wait_until([] { return progressform->stop_button->isEnabled(); }, 5000));
         QTest::mouseClick(progressform->stop_button, Qt::LeftButton);
-        QVERIFY(testutil::wait_until([&] { return !zarvoform->Process1->Running(); }, 2000));
-        QVERIFY(testutil::child_gone(pid));
-        QVERIFY(!progressform->IdleTimer1->isActive());
+        QTest::mouseClick(progressform->stop_button, Qt::LeftButton); // while it closes
         QVERIFY(!zarvoform->batch_running);
         QVERIFY(!zarvoform->twopass_running);
         QVERIFY(!zarvoform->batch_twopass_running);
+        QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }, 15000));
+        QVERIFY(!zarvoform->Process1->Running());
+        QVERIFY(testutil::child_gone(pid));
         QVERIFY(progressform->Label1->text().isEmpty());
-        click_enabled(progressform->stop_button);
         QTest::qWait(300);
         QCOMPARE(log(), QStringLiteral("Processing File clip.avi\n<<<Aborted !>>>"));
         QCOMPARE(progressform->windowTitle(), QStringLiteral("Encoding ... Please Wait !"));
@@ -378,7 +379,7 @@ private slots:
         QVERIFY(progressform->out_buf.size() <= 2000 + 65536);
         QCOMPARE(progressform->cur_pos, 5);
         click_enabled(progressform->stop_button);
-        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }, 2000));
+        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }, 15000));
     }
 
     // The priority chosen in the Convert button's menu goes to the process.
@@ -500,6 +501,62 @@ private slots:
         QVERIFY(!progressform->IdleTimer1->isActive());
         QCOMPARE(last_log_line(), QStringLiteral("<<<Aborted !>>>"));
         QCOMPARE(Output_Form->Memo1->toPlainText(), QString());
+        zarvoform->ivtv_check->setChecked(false);
+    }
+
+    // Stop on a recording whose encoder needs a while to close its file:
+    // the program goes on meanwhile, the buttons and the log follow the
+    // encoder's own end, and the file is whole.
+    void stopLetsARecordingCloseItsFile()
+    {
+        const QString out = work(QStringLiteral("recording"));
+        QDir().mkpath(out);
+        const QString record = out + QStringLiteral("/record.mp4");
+        zarvoform->DirectoryEdit1->setText(out);
+        zarvoform->ivtv_check->setChecked(true);
+        zarvoform->Command_Memo->setPlainText(testutil::recording_command(record));
+        click_enabled(zarvoform->Convert_Button);
+        QVERIFY2(zarvoform->Process1->Running(),
+                 qPrintable(boxes_->errors.join('|') + boxes_->messages.join('|')));
+        QVERIFY2(testutil::wait_until(
+                     [] { return testutil::last_time(progressform->out_buf, "time=") >= 2; }, 60000),
+                 qPrintable(progressform->out_buf));
+        QVERIFY(progressform->stop_button->isEnabled());
+
+        int polls = 0;
+        const QMetaObject::Connection counting =
+            connect(progressform->IdleTimer1, &QTimer::timeout, [&] { ++polls; });
+        progressform->stop_button->click();
+        QVERIFY2(zarvoform->Process1->Running(), "Stop waited for the encoder");
+        QVERIFY(!progressform->close()); // Stop must stay within reach
+        progressform->stop_button->click();
+        bool held = true;
+        int polls_while_closing = 0;
+        QVERIFY(testutil::wait_until(
+            [&] {
+                if (!zarvoform->Process1->Running())
+                    return true;
+                polls_while_closing = polls;
+                held = held && progressform->stop_button->isEnabled()
+                    && !zarvoform->Convert_Button->isEnabled() && !log().contains("Aborted");
+                return false;
+            },
+            30000));
+        disconnect(counting);
+        QVERIFY2(held, "the job ended before its encoder did");
+        QVERIFY2(polls_while_closing > 0, "the output was not read while the encoder closed");
+        QVERIFY(testutil::wait_until([] { return zarvoform->Convert_Button->isEnabled(); }, 5000));
+        QVERIFY(!progressform->stop_button->isEnabled());
+        QVERIFY(!progressform->IdleTimer1->isActive());
+        QCOMPARE(log(), QStringLiteral("Recording from IVTV Device\nPress \"Stop\" to finish "
+                                       "recording\n<<<Aborted !>>>"));
+        QCOMPARE(progressform->windowTitle(), QStringLiteral("Encoding ... Please Wait !"));
+        QVERIFY(progressform->Label1->text().isEmpty());
+        // ffmpeg's own end on the termination signal, not a kill
+        QVERIFY2(zarvoform->Process1->ExitStatus() == 255 || zarvoform->Process1->ExitStatus() == 0,
+                 qPrintable(QString::number(zarvoform->Process1->ExitStatus())));
+        QString why;
+        QVERIFY2(testutil::decodes_longer_than(record, 1, &why), qPrintable(why));
         zarvoform->ivtv_check->setChecked(false);
     }
 };

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <memory>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -74,7 +75,8 @@ bool collect_until_end(TProcess &p, QByteArray &out, int timeout_ms = 30000)
         if (!running)
             return true;
         if (deadline.hasExpired()) {
-            p.Terminate();
+            ::kill(p.ProcessID(), SIGKILL);
+            testutil::wait_until([&] { return !p.Running(); }, 5000);
             return false;
         }
         QThread::msleep(5);
@@ -383,37 +385,72 @@ private slots:
         QCOMPARE(testutil::read_file(target), QByteArray("old"));
     }
 
+    // Terminate only asks and returns: an encoder closes its file on SIGTERM
+    // (a recording ends only so), which can take seconds. The kill signal
+    // follows once the grace has run out, sent by the polling that goes on.
     void terminate_data()
     {
         QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("grace"); // ms; 0 keeps the default
+        QTest::addColumn<bool>("slow"); // still runs right after Terminate
         QTest::addColumn<QByteArray>("output");
         QTest::addColumn<int>("status");
-        QTest::newRow("ends on SIGTERM") << "sh -c 'echo ready; exec sleep 30'" << QByteArray("ready\n")
-                                         << 128 + SIGTERM;
-        QTest::newRow("ignores SIGTERM") << "sh -c 'trap \"\" TERM; echo ready; while :; do :; done'"
-                                         << QByteArray("ready\n") << 128 + SIGKILL;
-        // An encoder closes its file on SIGTERM (a recording ends only so):
-        // it gets the moment to do that before the kill.
+        QTest::newRow("ends on SIGTERM") << "sh -c 'echo ready; exec sleep 30'" << 0 << false
+                                         << QByteArray("ready\n") << 128 + SIGTERM;
         QTest::newRow("finishes on SIGTERM")
             << "perl -e '$|=1; $SIG{TERM}=sub{print \"finished\\n\"; exit 0}; print \"ready\\n\"; sleep 30'"
-            << QByteArray("ready\nfinished\n") << 0;
+            << 0 << false << QByteArray("ready\nfinished\n") << 0;
+        QTest::newRow("takes its time on SIGTERM")
+            << "sh -c 'trap \"sleep 1.5; echo closed; exit 0\" TERM; echo ready; while :; do sleep 0.1; done'"
+            << 0 << true << QByteArray("ready\nclosed\n") << 0;
+        QTest::newRow("ignores SIGTERM")
+            << "sh -c 'trap \"\" TERM; echo ready; while :; do sleep 0.1; done'" << 300 << true
+            << QByteArray("ready\n") << 128 + SIGKILL;
     }
     void terminate()
     {
         QFETCH(QString, line);
+        QFETCH(int, grace);
+        QFETCH(bool, slow);
         QFETCH(QByteArray, output);
         QFETCH(int, status);
         TProcess p;
+        QCOMPARE(p.TerminateGraceMs, 10000);
+        if (grace > 0)
+            p.TerminateGraceMs = grace;
         p.CommandLine = line;
         p.Options = poUsePipes | poStderrToOutPut;
         p.Execute();
         QVERIFY(p.Running());
         QVERIFY(testutil::wait_until([&] { return p.NumBytesAvailable() >= 6; }, 10000));
         p.Terminate();
-        QVERIFY(!p.Running());
+        if (slow)
+            QVERIFY(p.Running());
+        QVERIFY(testutil::wait_until([&] { return !p.Running(); }, 30000));
         QCOMPARE(p.Read(100), output);
         QCOMPARE(::kill(p.ProcessID(), 0), -1); // reaped, not a zombie
         QCOMPARE(p.ExitStatus(), status);
+    }
+
+    // Asking again neither signals again nor puts the kill off: a second
+    // Stop must not keep a stubborn child alive.
+    void terminate_again()
+    {
+        TProcess p;
+        p.TerminateGraceMs = 300;
+        p.CommandLine =
+            QStringLiteral("sh -c 'trap \"echo term\" TERM; echo ready; while :; do sleep 0.1; done'");
+        p.Options = poUsePipes | poStderrToOutPut;
+        p.Execute();
+        QVERIFY(testutil::wait_until([&] { return p.NumBytesAvailable() >= 6; }, 10000));
+        QVERIFY(testutil::wait_until(
+            [&] {
+                p.Terminate();
+                return !p.Running();
+            },
+            20000));
+        QCOMPARE(p.ExitStatus(), 128 + SIGKILL);
+        QCOMPARE(p.Read(100), QByteArray("ready\nterm\n"));
     }
 
     // The exit status is kept once the child is reaped, whichever way.
@@ -454,6 +491,7 @@ private slots:
         QVERIFY(p.Running());
         QCOMPARE(p.ExitStatus(), -1);
         p.Terminate();
+        QVERIFY(testutil::wait_until([&] { return !p.Running(); }, 10000));
         QCOMPARE(p.ExitStatus(), 128 + SIGTERM);
         p.CommandLine = QStringLiteral("no-such-program-zv");
         QCOMPARE(message_of([&] { p.Execute(); }),
@@ -464,35 +502,100 @@ private slots:
     // When the program ends, its pipes close while the child may still
     // write: the child must not die of the broken pipe but run to its end,
     // also when it sets a handler of its own (mencoder's stops encoding).
+    // Nor does anything kill a terminated child then: a recording ended by
+    // quitting closes its file after the program has gone.
     void child_outlives_closed_pipe_data()
     {
         QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("terminated");
         QTest::newRow("default action")
-            << "sh -c 'echo started; sleep 1; echo after; touch \"%1\"'";
+            << "sh -c 'echo started; sleep 1; echo after; touch \"%1\"'" << false;
         QTest::newRow("own handler")
             << "perl -MPOSIX -e '$SIG{PIPE} = sub { POSIX::_exit(3) }; $| = 1; print \"started\\n\";"
                " sleep 1; print \"after\\n\" for 1..3; open my $f, \">\", $ARGV[0] or die; close $f;"
-               " POSIX::_exit(0)' \"%1\"";
+               " POSIX::_exit(0)' \"%1\""
+            << false;
+        QTest::newRow("terminated, takes longer than the grace")
+            << "sh -c 'trap \"\" TERM; echo started; sleep 1; echo after; touch \"%1\"'" << true;
     }
     void child_outlives_closed_pipe()
     {
         QFETCH(QString, line);
+        QFETCH(bool, terminated);
         QTemporaryDir dir;
         const QString mark = dir.path() + "/done";
         pid_t pid = -1;
         {
             TProcess p;
+            p.TerminateGraceMs = 100;
             p.CommandLine = line.arg(mark);
             p.Options = poUsePipes | poStderrToOutPut | poNoConsole;
             p.Execute();
             pid = p.ProcessID();
             QVERIFY(testutil::wait_until([&] { return p.NumBytesAvailable() > 0; }, 10000));
+            if (terminated)
+                p.Terminate();
         }
         int status = 0;
         QVERIFY(testutil::wait_for_child(pid, status));
         QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
         QCOMPARE(WEXITSTATUS(status), 0);
         QVERIFY(QFile::exists(mark));
+    }
+
+    // A child that must end with the program gets the termination signal
+    // once when the program's side of it goes (here the process object),
+    // none more when Terminate has sent it, and none when it has ended by
+    // itself; it leaves no process behind.
+    void ends_with_program_data()
+    {
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("terminate");
+        QTest::addColumn<bool>("keep"); // the object outlives the child
+        QTest::addColumn<QByteArray>("terms");
+        QTest::newRow("not asked for") << false << false << false << QByteArray();
+        QTest::newRow("the program ends") << true << false << false << QByteArray("term\n");
+        QTest::newRow("terminated, then the program ends")
+            << true << true << false << QByteArray("term\n");
+        QTest::newRow("ends by itself") << true << false << true << QByteArray();
+    }
+    void ends_with_program()
+    {
+        QFETCH(bool, ends);
+        QFETCH(bool, terminate);
+        QFETCH(bool, keep);
+        QFETCH(QByteArray, terms);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/terms";
+        auto p = std::make_unique<TProcess>();
+        p->EndsWithProgram = ends;
+        // Notes each termination signal and ends after a second all the same.
+        p->CommandLine = QStringLiteral("sh -c 'trap \"echo term >> $0\" TERM; echo ready; n=0; "
+                                        "while [ $n -lt 10 ]; do sleep 0.1; n=$((n+1)); done; "
+                                        "exit 3' \"%1\"")
+                             .arg(file);
+        p->Options = poUsePipes | poStderrToOutPut;
+        p->Execute();
+        const pid_t pid = p->ProcessID();
+        QVERIFY(testutil::wait_until([&] { return p->NumBytesAvailable() >= 6; }, 10000));
+        if (terminate) {
+            p->Terminate();
+            // noted before anything else may come, which would be merged with it
+            QVERIFY(testutil::wait_until([&] { return QFile::exists(file); }, 10000));
+        }
+        if (keep) {
+            QVERIFY(testutil::wait_until([&] { return !p->Running(); }, 10000));
+            QCOMPARE(p->ExitStatus(), 3);
+            QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1); // its guard is gone too
+        } else {
+            p.reset();
+            int status = 0;
+            QVERIFY(testutil::wait_for_child(pid, status));
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+        }
+        QCOMPARE(testutil::read_file(file), terms);
+        QVERIFY(testutil::wait_until(
+            [] { return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }, 10000));
     }
 
     // A program that exists but cannot be executed gives a child that ends

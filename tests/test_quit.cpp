@@ -177,8 +177,9 @@ private slots:
     }
 
     // Only Stop ends a recording; once the program has ended nothing could,
-    // so quitting ends it as Stop does, whichever way the program ends, and
-    // its file is kept.
+    // so quitting sends it the termination signal, whichever way the
+    // program ends. Nothing kills it: it closes its file after the program
+    // has gone.
     void quitEndsARecording_data()
     {
         QTest::addColumn<bool>("errorBox");
@@ -189,17 +190,16 @@ private slots:
     void quitEndsARecording()
     {
         QFETCH(bool, errorBox);
-        const QString record = out_ + QStringLiteral("/record.avi");
+        const QString record = out_ + QStringLiteral("/record.mp4");
         zarvoform->ivtv_check->setChecked(true);
-        // An endless source stands in for the capture device.
-        zarvoform->Command_Memo->setPlainText(
-            QStringLiteral("ffmpeg -re -f lavfi -i testsrc=size=160x120:rate=25 -y ")
-            + quote_path(record));
+        zarvoform->Command_Memo->setPlainText(testutil::recording_command(record));
         zarvoform->Convert_Button->click();
         QVERIFY2(zarvoform->Process1->Running(), qPrintable(boxes_->errors.join('|')));
         QVERIFY(progressform->ivtv_mode);
         const pid_t pid = zarvoform->Process1->ProcessID();
-        QTest::qWait(1500);
+        QVERIFY2(testutil::wait_until(
+                     [] { return testutil::last_time(progressform->out_buf, "time=") >= 2; }, 60000),
+                 qPrintable(progressform->out_buf));
 
         if (errorBox) {
             const auto recorded = lcl::hooks().error_box;
@@ -207,17 +207,18 @@ private slots:
             const int rc = quit_by([] { lcl::show_error_box(QStringLiteral("trouble")); });
             lcl::hooks().error_box = recorded;
             QCOMPARE(rc, 1);
-            destroy_windows();
         } else {
             QCOMPARE(quit_by([] { zarvoform->Exit_Button->click(); }), 0);
         }
-        QVERIFY(testutil::child_gone(pid));
-        const QString errors = testutil::run_output(
-            QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"),
-                                       QStringLiteral("-i"), record, QStringLiteral("-f"),
-                                       QStringLiteral("null"), QStringLiteral("-")});
-        QCOMPARE(errors, QString());
-        QVERIFY(QFileInfo(record).size() > 0);
+        destroy_windows();
+        int status = 0;
+        QVERIFY(testutil::wait_for_child(pid, status));
+        // ffmpeg's own exit on the termination signal, not a kill
+        QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
+        QVERIFY2(WEXITSTATUS(status) == 255 || WEXITSTATUS(status) == 0,
+                 qPrintable(QString::number(WEXITSTATUS(status))));
+        QString why;
+        QVERIFY2(testutil::decodes_longer_than(record, 1, &why), qPrintable(why));
     }
 
     // A libx264 two-pass leaves its macroblock-tree file beside the log;

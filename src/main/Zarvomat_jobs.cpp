@@ -35,6 +35,9 @@ void Tzarvoform::start_job(const QString &command, int row, int file_no, int fil
 
     Process1->CommandLine = command;
     Process1->Options = poUsePipes | poStderrToOutPut | poNoConsole;
+    // A recording would fill the disk once no Stop can reach it; a
+    // conversion finishes its file when the program has gone.
+    Process1->EndsWithProgram = recording;
     if (Idle_menu_item->isChecked())
         Process1->Priority = ppIdle;
     else if (high_menu_item->isChecked())

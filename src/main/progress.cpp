@@ -19,6 +19,7 @@ namespace {
 // the next tick.
 constexpr qint64 kTickBudgetMs = 25;
 const QString kAborted = QStringLiteral("<<<Aborted !>>>");
+const QString kClosing = QStringLiteral("Waiting for the encoder to close its file ...");
 } // namespace
 
 Tprogressform::Tprogressform(QWidget *parent)
@@ -75,6 +76,7 @@ void Tprogressform::init_all(int max, TProcess *process, const QString &name, in
             Memo1->appendPlainText(QStringLiteral("(%1 of %2)").arg(file_no).arg(file_count));
     }
     cur_pos = 0;
+    stopping_ = false;
     success_.reset(progress::success_marker(tool));
     failure_.reset(progress::failure_lines(tool));
     decoder_ = QStringDecoder(QStringDecoder::System);
@@ -88,7 +90,7 @@ void Tprogressform::take_read(const QString &text)
     progress::collect_output(out_buf, text);
     success_.feed(text);
     failure_.feed(text);
-    if (ivtv_mode)
+    if (ivtv_mode || stopping_)
         return;
     const QString marker = progress::progress_marker(tool);
     const QString tail = progress::read_tail(tool, text);
@@ -179,6 +181,11 @@ void Tprogressform::finish()
         failure_.feed(rest);
     }
     failure_.end();
+    // ffmpeg stopped by the termination signal prints its success marker.
+    if (stopping_) {
+        end_stopped();
+        return;
+    }
     if (ivtv_mode)
         return;
     set_bar(progress::end_position(tool, cur_pos, bar_pos_, max_val));
@@ -201,23 +208,42 @@ void Tprogressform::finish()
 void Tprogressform::stop_buttonClick()
 {
     lcl::guard([&] {
-        if (Process1 && Process1->Running())
-            Process1->Terminate();
-        IdleTimer1->stop();
+        // No batch row or pass may follow, however long the encoder takes.
         for (bool *flag : {batch_running_ref, twopass_running_ref, batch_twopass_running_ref})
             if (flag)
                 *flag = false;
-        Label1->clear();
-        still_bar(false);
-        if (!contains_text(kAborted, Memo1->toPlainText()))
-            Memo1->appendPlainText(kAborted);
+        if (Process1 && Process1->Running()) {
+            // The encoder needs a moment to close its file (a recording ends
+            // only so). The poller keeps reading meanwhile, so that it cannot
+            // stall on a full pipe, and reports the end.
+            Process1->Terminate();
+            stopping_ = true;
+            Label1->setText(kClosing);
+            if (!IdleTimer1->isActive())
+                IdleTimer1->start();
+            return;
+        }
+        end_stopped();
     });
 }
 
+void Tprogressform::end_stopped()
+{
+    stopping_ = false;
+    IdleTimer1->stop();
+    Label1->clear();
+    still_bar(false);
+    if (!contains_text(kAborted, Memo1->toPlainText()))
+        Memo1->appendPlainText(kAborted);
+}
+
+// Nothing could reach a recording once the program has gone. It is not
+// waited for: it closes its file after the program has ended, as a
+// conversion finishes its own.
 void Tprogressform::end_recording()
 {
     if (ivtv_mode && IdleTimer1->isActive() && Process1 && Process1->Running())
-        stop_buttonClick();
+        Process1->Terminate();
 }
 
 void Tprogressform::out_buttonClick()

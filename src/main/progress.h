@@ -21,8 +21,8 @@ public:
                   bool *batch_ref, bool *twopass_ref, bool *batch_twopass_ref,
                   const QString &tool);
 
-    // Ends a running recording as Stop does, keeping its file; anything
-    // else is left alone.
+    // Sends a running recording the termination signal, so that it closes
+    // its file after the program has gone; anything else is left alone.
     void end_recording();
 
     // Takes one read of the job's output: keeps it, watches for the success
@@ -61,6 +61,8 @@ private:
     void poll();
     bool read_waiting(const QElapsedTimer &clock);
     void finish();
+    // The stopped job's encoder has ended: the window shows the abort.
+    void end_stopped();
     void set_bar(int position);
     // Ends a busy bar: full or empty.
     void still_bar(bool full);
@@ -71,6 +73,7 @@ private:
     progress::MarkerScan success_;
     progress::LineScan failure_;
     bool quitting_ = false; // the program has begun to end
+    bool stopping_ = false; // Stop was pressed; the encoder closes its file
     QStringDecoder decoder_;
 };
 

@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -57,6 +59,42 @@ int nice_value(TProcessPriority p)
         break;
     }
     return 0;
+}
+
+void close_all_from(int first, int max_fd)
+{
+    if (::close_range(first, ~0U, 0) != 0)
+        for (int fd = first; fd < max_fd; ++fd)
+            ::close(fd);
+}
+
+// The guard of a child that must end with the program: a copy of the
+// program that only waits, forked beside the child. Once the program has
+// gone, however it went, the end of the pipe that only the program writes
+// to reaches it, and it sends the child the termination signal; it ends
+// when the child does. Runs after fork, so it makes plain system calls
+// only; every signal is blocked in it.
+[[noreturn]] void run_guard(int program_end, int child, int max_fd)
+{
+    ::prctl(PR_SET_NAME, "zarvo guard");
+    // It keeps nothing else of the program's open.
+    if (::dup2(program_end, 0) < 0 || ::dup2(child, 1) < 0)
+        ::_exit(1);
+    close_all_from(2, max_fd);
+    pollfd watched[2] = {{0, POLLIN, 0}, {1, POLLIN, 0}};
+    for (;;) {
+        if (::poll(watched, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            ::_exit(1);
+        }
+        if (watched[1].revents) // the child has ended
+            ::_exit(0);
+        if (watched[0].revents) { // the program has ended
+            ::syscall(SYS_pidfd_send_signal, 1, SIGTERM, nullptr, 0);
+            ::_exit(0);
+        }
+    }
 }
 
 } // namespace
@@ -145,6 +183,8 @@ TProcess::TProcess() = default;
 TProcess::~TProcess()
 {
     close_pipes();
+    // Its guard, left alone, takes this for the program's end.
+    close_fd(guard_fd_);
 }
 
 void TProcess::close_pipes()
@@ -155,6 +195,7 @@ void TProcess::close_pipes()
 
 void TProcess::Execute()
 {
+    drop_guard();
     close_pipes();
     kept_.clear();
     exit_status_ = -1;
@@ -178,6 +219,7 @@ void TProcess::Execute()
     const bool joined = Options & poStderrToOutPut;
     const int nice = nice_value(Priority);
     const bool set_nice = Priority != ppNormal;
+    const bool guarded = EndsWithProgram;
     struct rlimit lim {};
     const int max_fd =
         ::getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY
@@ -190,18 +232,33 @@ void TProcess::Execute()
     int null_in = above_std(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     int null_out = above_std(::open("/dev/null", O_WRONLY | O_CLOEXEC));
     int out[2] = {-1, -1};
+    // A guarded child waits on go until its guard runs; the guard watches
+    // the end of guard.
+    int go[2] = {-1, -1};
+    int guard[2] = {-1, -1};
     bool ok = null_in >= 0 && null_out >= 0;
-    if (ok && use_pipes) {
-        ok = ::pipe2(out, O_CLOEXEC) == 0;
-        out[0] = above_std(out[0]);
-        out[1] = above_std(out[1]);
-        ok = ok && out[0] >= 0 && out[1] >= 0;
+    const auto make_pipe = [&ok](int (&fds)[2]) {
+        ok = ok && ::pipe2(fds, O_CLOEXEC) == 0;
+        fds[0] = above_std(fds[0]);
+        fds[1] = above_std(fds[1]);
+        ok = ok && fds[0] >= 0 && fds[1] >= 0;
+    };
+    if (use_pipes)
+        make_pipe(out);
+    if (guarded) {
+        make_pipe(go);
+        make_pipe(guard);
     }
-    if (!ok) {
+    const auto close_all = [&] {
         close_fd(null_in);
         close_fd(null_out);
-        close_fd(out[0]);
-        close_fd(out[1]);
+        for (int *fds : {out, go, guard}) {
+            close_fd(fds[0]);
+            close_fd(fds[1]);
+        }
+    };
+    if (!ok) {
+        close_all();
         throw EProcess(QStringLiteral("Failed to create pipes"));
     }
 
@@ -221,14 +278,24 @@ void TProcess::Execute()
                 ::sigaction(sig, &act, nullptr);
             }
         }
+        if (guarded) {
+            // Had the program ended before its guard ran, nothing would
+            // end this child.
+            ::close(go[1]);
+            char c;
+            ssize_t k;
+            do {
+                k = ::read(go[0], &c, 1);
+            } while (k < 0 && errno == EINTR);
+            if (k != 1)
+                ::_exit(128 + SIGTERM);
+        }
         const int child_out = use_pipes ? out[1] : null_out;
         const int child_err = use_pipes && joined ? out[1] : null_out;
         if (::dup2(null_in, 0) < 0 || ::dup2(child_out, 1) < 0 || ::dup2(child_err, 2) < 0)
             ::_exit(127);
         // Only the three standard descriptors go to the program.
-        if (::close_range(3, ~0U, 0) != 0)
-            for (int fd = 3; fd < max_fd; ++fd)
-                ::close(fd);
+        close_all_from(3, max_fd);
         // A closed pipe must not end the child: when the program quits
         // while an encoder runs, the encoder finishes its file, its writes
         // to the pipe just fail. Ignoring SIGPIPE is not enough: mencoder
@@ -246,24 +313,51 @@ void TProcess::Execute()
         ::execv(path.constData(), argv.data());
         ::_exit(127);
     }
+    if (pid > 0 && guarded) {
+        // Opened before anything can reap the child, so the guard cannot
+        // signal another process that got its number. Where the system
+        // cannot give a guard, the child runs without one.
+        const int child = above_std(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+        if (child >= 0) {
+            guard_pid_ = ::fork();
+            if (guard_pid_ == 0)
+                run_guard(guard[0], child, max_fd);
+            ::close(child);
+        }
+        if (guard_pid_ > 0)
+            std::swap(guard_fd_, guard[1]);
+        (void)::write(go[1], "g", 1);
+    }
     ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
-    close_fd(null_in);
-    close_fd(null_out);
-    close_fd(out[1]);
     if (pid < 0) {
-        close_fd(out[0]);
+        close_all();
         throw EProcess(QStringLiteral("Failed to Fork process"));
     }
+    std::swap(out[0], out_fd_);
+    close_all();
 
     pid_ = pid;
     running_ = true;
+    terminated_ = false;
+    killed_ = false;
     started_priority_ = Priority;
-    out_fd_ = out[0];
     if (out_fd_ >= 0)
         ::fcntl(out_fd_, F_SETFL, ::fcntl(out_fd_, F_GETFL) | O_NONBLOCK);
 
     if (Options & poWaitOnExit)
         WaitOnExit();
+}
+
+void TProcess::drop_guard()
+{
+    if (guard_pid_ > 0) {
+        // Killed, it cannot take the pipe's end below for the program's.
+        ::kill(guard_pid_, SIGKILL);
+        while (::waitpid(guard_pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        guard_pid_ = -1;
+    }
+    close_fd(guard_fd_);
 }
 
 void TProcess::reap(bool block)
@@ -284,11 +378,17 @@ void TProcess::reap(bool block)
     } else if (r < 0 && errno == ECHILD) {
         running_ = false;
     }
+    if (!running_)
+        drop_guard();
 }
 
 bool TProcess::Running()
 {
     reap(false);
+    if (running_ && terminated_ && !killed_ && kill_deadline_.hasExpired()) {
+        ::kill(pid_, SIGKILL);
+        killed_ = true;
+    }
     return running_;
 }
 
@@ -319,7 +419,10 @@ void TProcess::WaitOnExit()
             pollfd p{out_fd_, POLLIN, 0};
             ::poll(&p, 1, 50);
             drain_into_buffer();
-            reap(false);
+            Running();
+        } else if (terminated_ && !killed_) {
+            ::poll(nullptr, 0, 50); // the kill may still be due
+            Running();
         } else {
             reap(true);
         }
@@ -382,16 +485,16 @@ QByteArray TProcess::ReadBlocking(int max)
     }
 }
 
+// No waiting here: an encoder may need seconds to close its file, and the
+// program must go on meanwhile.
 void TProcess::Terminate()
 {
-    if (!Running())
+    if (!Running() || terminated_)
         return;
+    // The guard would send a second one once the program has gone, and
+    // ffmpeg gives its file's end up at a second termination signal.
+    drop_guard();
     ::kill(pid_, SIGTERM);
-    // A moment to end on its own (ffmpeg closes its file on SIGTERM).
-    for (int i = 0; i < 20 && Running(); ++i)
-        ::usleep(10000);
-    if (running_) {
-        ::kill(pid_, SIGKILL);
-        reap(true);
-    }
+    terminated_ = true;
+    kill_deadline_.setRemainingTime(TerminateGraceMs);
 }

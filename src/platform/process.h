@@ -3,6 +3,7 @@
 // without a shell, with piped output, a priority class, a non-blocking
 // running test and termination. Built on POSIX.
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <sys/types.h>
@@ -36,7 +37,8 @@ class TProcess {
 public:
     TProcess();
     // Closes the pipes; a child that still runs is left alone (it ignores
-    // the broken pipe, so it runs to its end).
+    // the broken pipe, so it runs to its end), a terminated one too: no
+    // kill signal follows.
     ~TProcess();
     TProcess(const TProcess &) = delete;
     TProcess &operator=(const TProcess &) = delete;
@@ -44,6 +46,20 @@ public:
     QString CommandLine;
     TProcessOptions Options = 0;
     TProcessPriority Priority = ppNormal;
+    // The child gets the termination signal, once, when the program ends,
+    // however it ends (a kill signal, the X server gone): for a recording,
+    // which nothing else would end. A small guard process, a copy of the
+    // program that only waits, is forked beside the child for that; it
+    // ends with the child, or sends nothing once Terminate has been called.
+    // (The system's parent-death signal comes again for each of the
+    // program's threads the child is handed to as they end, and ffmpeg
+    // drops its file's end at a second termination signal.)
+    bool EndsWithProgram = false;
+
+    // How long Terminate lets a child close its files before the kill
+    // signal: a 1080p libx264 recording needs more than a second.
+    static constexpr int kTerminateGraceMs = 10000;
+    int TerminateGraceMs = kTerminateGraceMs;
 
     // Starts the child. Raises EProcess: "Executable not found: "%s"",
     // "Cannot execute empty command-line", "Failed to create pipes",
@@ -51,7 +67,9 @@ public:
     void Execute();
 
     // Non-blocking; true from a successful start until the child has ended.
-    // The first test after the end reaps the child.
+    // The first test after the end reaps the child. After a Terminate whose
+    // grace has run out it sends the kill signal, so someone must keep
+    // asking (the program's timers do) for a stubborn child to be killed.
     bool Running();
     // How the last child ended, once reaped: its exit code when it exited,
     // 128 + the signal's number when a signal ended it (as a shell tells
@@ -69,10 +87,12 @@ public:
     // failed read).
     QByteArray ReadBlocking(int max);
 
-    // Termination signal, then a kill signal if the child has not ended
-    // within a moment; the child is reaped. Its output stays readable.
+    // Sends the termination signal and returns at once; Running() sends the
+    // kill signal once TerminateGraceMs have passed. A second call neither
+    // signals again nor restarts the grace. Its output stays readable.
     void Terminate();
-    // Waits until the child has ended (output keeps being collected).
+    // Waits until the child has ended (output keeps being collected); a
+    // pending termination still kills it when its grace runs out.
     void WaitOnExit();
 
     pid_t ProcessID() const { return pid_; }
@@ -83,9 +103,16 @@ private:
     void close_pipes();
     void drain_into_buffer();
     void reap(bool block);
+    // Ends the child's guard, which then sends nothing.
+    void drop_guard();
 
     pid_t pid_ = -1;
+    pid_t guard_pid_ = -1;
+    int guard_fd_ = -1; // its end closes when the program ends
     bool running_ = false;
+    bool terminated_ = false; // the termination signal went to this child
+    bool killed_ = false;
+    QDeadlineTimer kill_deadline_;
     int exit_status_ = -1;
     int out_fd_ = -1;
     bool out_eof_ = false;

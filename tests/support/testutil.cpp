@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "platform/lcl.h"
+#include "platform/process.h"
 
 namespace testutil {
 
@@ -182,19 +183,36 @@ double last_time(const QString &report, const QString &key)
     return seconds;
 }
 
-bool decodes_whole(const QString &path, double seconds, QString *why)
+namespace {
+
+QStringList decode_args(const QString &path)
 {
-    QString ignored;
-    QString &reason = why ? *why : ignored;
-    const QStringList decode{QStringLiteral("-i"), path, QStringLiteral("-f"),
-                             QStringLiteral("null"), QStringLiteral("-")};
-    const QString errors =
-        run_output(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"),
-                                                         QStringLiteral("error")} + decode);
+    return {QStringLiteral("-i"), path, QStringLiteral("-f"), QStringLiteral("null"),
+            QStringLiteral("-")};
+}
+
+// Whether the file exists and ffmpeg decodes it without a complaint.
+bool decodes_cleanly(const QString &path, QString &reason)
+{
+    const QString errors = run_output(
+        QStringLiteral("ffmpeg"),
+        QStringList{QStringLiteral("-v"), QStringLiteral("error")} + decode_args(path));
     if (!errors.isEmpty() || !QFile::exists(path)) {
         reason = path + QStringLiteral(": ") + errors;
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool decodes_whole(const QString &path, double seconds, QString *why)
+{
+    QString ignored;
+    QString &reason = why ? *why : ignored;
+    if (!decodes_cleanly(path, reason))
+        return false;
+    const QStringList decode = decode_args(path);
     // The length the file tells, and how far decoding it gets.
     const QString report =
         run_output(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-hide_banner")} + decode);
@@ -207,6 +225,30 @@ bool decodes_whole(const QString &path, double seconds, QString *why)
         }
     }
     return true;
+}
+
+bool decodes_longer_than(const QString &path, double seconds, QString *why)
+{
+    QString ignored;
+    QString &reason = why ? *why : ignored;
+    if (!decodes_cleanly(path, reason))
+        return false;
+    const QString report =
+        run_output(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-i"), path});
+    const double found = last_time(report, QStringLiteral("Duration:"));
+    if (found <= seconds) {
+        reason = QStringLiteral("%1: Duration: %2 s, not more than %3 s\n%4")
+                     .arg(path).arg(found).arg(seconds).arg(report);
+        return false;
+    }
+    return true;
+}
+
+QString recording_command(const QString &path)
+{
+    return QStringLiteral("ffmpeg -re -f lavfi -i testsrc=size=1920x1080:rate=25 -c:v libx264 "
+                          "-threads 2 -y ")
+        + quote_path(path);
 }
 
 QString run_output(const QString &program, const QStringList &args, int timeout_ms)

@@ -65,6 +65,18 @@ bool make_clip(const QString &path, double seconds, bool video = true, bool audi
 // given one. Says what went wrong in why.
 bool decodes_whole(const QString &path, double seconds, QString *why = nullptr);
 
+// Whether ffmpeg decodes the file without a complaint and the length it
+// tells is more than the given one: for a recording, whose length is known
+// only roughly.
+bool decodes_longer_than(const QString &path, double seconds, QString *why = nullptr);
+
+// An ffmpeg command that records from an endless source into path, standing
+// in for the capture device: 1080p into libx264 and mp4, which needs a
+// second or so after the termination signal to close its file (the frames
+// libx264 holds, then the index); killed before, it leaves a file that
+// nothing reads.
+QString recording_command(const QString &path);
+
 // The last time after key (ffmpeg's "time=" or "Duration:") in a report, in
 // seconds; -1 when there is none.
 double last_time(const QString &report, const QString &key);
