@@ -982,6 +982,40 @@ private slots:
         QVERIFY(progressform->close_button->isEnabled());
     }
 
+    // The main window's timer may see a job's end before the progress
+    // window's poller does; the report is then written before Convert is
+    // enabled again, for an ended job and for a stopped one.
+    void reportBeforeConvertComesBack_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("ended") << false << "----------->Success !";
+        QTest::newRow("stopped") << true << "<<<Aborted !>>>";
+    }
+
+    void reportBeforeConvertComesBack()
+    {
+        QFETCH(bool, stop);
+        QFETCH(QString, report);
+        add_files({clips[0]});
+        zarvoform->Create_Command_Button->click();
+        click_convert();
+        QVERIFY(zarvoform->Process1->Running());
+        if (stop) {
+            QVERIFY(testutil::wait_until([] { return progressform->stop_button->isEnabled(); }, 5000));
+            progressform->stop_button->click();
+        }
+        // A poller far slower than the main window's timer.
+        const int interval = progressform->IdleTimer1->interval();
+        progressform->IdleTimer1->setInterval(60000);
+        const bool back = testutil::wait_until([] { return zarvoform->Convert_Button->isEnabled(); }, 30000);
+        const QStringList lines = log_lines();
+        progressform->IdleTimer1->setInterval(interval);
+        QVERIFY(back);
+        QCOMPARE(lines.last(), report);
+        QVERIFY(!progressform->IdleTimer1->isActive());
+    }
+
     // From a job's first moment Close and View Program Output are off and
     // Stop is on, also for a batch's next job, which starts in the tick
     // that has just turned them the other way; an early Stop acts.

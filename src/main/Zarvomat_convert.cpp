@@ -235,7 +235,13 @@ void Tzarvoform::start_twopass(const QString &target)
 void Tzarvoform::Timer1Timer()
 {
     lcl::guard([this] {
-        set_job_controls(Process1->Running());
+        const bool running = Process1->Running();
+        // This tick may see the end before the progress window's poller:
+        // the job's report comes first, so Convert cannot start a job that
+        // takes the place of a report not yet written.
+        if (!running && progressform->IdleTimer1->isActive())
+            progressform->IdleTimer1Timer();
+        set_job_controls(running);
 
         // A batch whose list holds no row for its next step has ended, even
         // before its first step or while the capture box holds it, so that
