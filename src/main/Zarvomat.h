@@ -113,6 +113,7 @@ private:
     void skip_line(const QString &target);
     void end_spent_batches();
     bool refuse_own_input(const QString &input, const QString &target, bool &flag);
+    QString pass2_command(bool &flag);
 
     QList<QByteArray> arguments_;
     vitem twopass_item{QString()};

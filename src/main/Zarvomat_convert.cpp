@@ -336,6 +336,19 @@ bool Tzarvoform::refuse_own_input(const QString &input, const QString &target, b
     return true;
 }
 
+// Pass 2 of the held file: built, and its encoder found, before the file
+// of pass 1 goes, so that a failing step leaves that file. Null when the
+// step is refused.
+QString Tzarvoform::pass2_command(bool &flag)
+{
+    if (refuse_own_input(twopass_item.path, twopass_target, flag))
+        return QString();
+    const QString command = build_command(twopass_item.path, kTwopassRow, 2);
+    command_program(command);
+    delete_target(twopass_target);
+    return command;
+}
+
 void Tzarvoform::skip_line(const QString &target)
 {
     const QString line =
@@ -381,11 +394,9 @@ void Tzarvoform::next_job(int index)
                     start_sequence_job(command, kTwopassRow, 1, 1);
                     progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
                 } else if (pass == 2) {
-                    if (refuse_own_input(twopass_item.path, twopass_target, twopass_running))
+                    const QString command = pass2_command(twopass_running);
+                    if (command.isNull())
                         return;
-                    const QString command = build_command(twopass_item.path, kTwopassRow, 2);
-                    command_program(command);
-                    delete_target(twopass_target);
                     start_sequence_job(command, kTwopassRow, 1, 1);
                     progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
                 }
@@ -415,11 +426,9 @@ void Tzarvoform::next_job(int index)
                         progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
                     }
                 } else {
-                    if (refuse_own_input(twopass_item.path, twopass_target, batch_twopass_running))
+                    const QString command = pass2_command(batch_twopass_running);
+                    if (command.isNull())
                         return;
-                    const QString command = build_command(twopass_item.path, kTwopassRow, 2);
-                    command_program(command);
-                    delete_target(twopass_target);
                     Command_Memo->appendPlainText(command);
                     pass_no = 1;
                     const int no = file_index;

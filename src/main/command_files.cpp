@@ -19,24 +19,19 @@ QSet<QString> word_set(const char *words)
     return QSet<QString>(list.begin(), list.end());
 }
 
-// ffmpeg's options that take no value; every other option takes one (the
-// options of codecs and formats all do). The old flags that the command
-// builders still write count too.
-const QSet<QString> &ffmpeg_flags()
+// The options that take no value; every other option takes one.
+const QSet<QString> &flags_of(Rules rules)
 {
-    static const QSet<QString> set = word_set(
+    // ffmpeg: the options of codecs and formats all take one; the old flags
+    // that the command builders still write count too.
+    static const QSet<QString> ffmpeg = word_set(
         "y n an vn sn dn shortest hide_banner stdin nostdin stats nostats re copyts "
         "start_at_zero bitexact xerror benchmark benchmark_all dump hex psnr vstats qphist "
         "report debug_ts ignore_unknown copy_unknown autorotate noautorotate autoscale "
         "noautoscale accurate_seek noaccurate_seek fix_sub_duration deinterlace sameq "
         "same_quant intra");
-    return set;
-}
-
-// mencoder's options that take no value, from its own option list.
-const QSet<QString> &mencoder_flags()
-{
-    static const QSet<QString> set = word_set(
+    // mencoder: from its own option list.
+    static const QSet<QString> mencoder = word_set(
         "nofontconfig fontconfig noembeddedfonts embeddedfonts noass-use-margins "
         "ass-use-margins noass ass sub-no-text-pp nooverlapsub overlapsub nosubcc "
         "forcedsubsonly noutf8 utf8 nounicode unicode noautosub autosub noflip-hebrew-commas "
@@ -48,17 +43,19 @@ const QSet<QString> &mencoder_flags()
         "nomsgmodule msgmodule nomsgcolor msgcolor v really-quiet noquiet quiet noodml odml "
         "noencodedups encodedups noautoexpand autoexpand noskip noskiplimit nohr-edl-seek "
         "hr-edl-seek vf-clr af-clr");
-    return set;
-}
-
-// ffmpeg2theora's options that take no value (long names; of the short
-// ones only -h).
-const QSet<QString> &theora_flags()
-{
-    static const QSet<QString> set = word_set(
+    // ffmpeg2theora: long names; of the short ones only -h.
+    static const QSet<QString> theora = word_set(
         "h help deinterlace nosound noaudio novideo nosubtitles noupscaling nometadata "
         "no-skeleton no-oshash optimize two-pass soft-target sync info frontend");
-    return set;
+    switch (rules) {
+    case Rules::mencoder:
+        return mencoder;
+    case Rules::ffmpeg2theora:
+        return theora;
+    case Rules::ffmpeg:
+        break;
+    }
+    return ffmpeg;
 }
 
 // The rules of the program the command names when it is one of ours,
@@ -89,15 +86,15 @@ bool stands_alone(const QString &option, Rules rules)
     switch (rules) {
     case Rules::ffmpeg:
         // A stream specifier (-c:v) changes nothing.
-        return ffmpeg_flags().contains(option.mid(1).section(QLatin1Char(':'), 0, 0));
+        return flags_of(rules).contains(option.mid(1).section(QLatin1Char(':'), 0, 0));
     case Rules::mencoder:
-        return option.contains(QLatin1Char('=')) || mencoder_flags().contains(option.mid(long_form ? 2 : 1));
+        return option.contains(QLatin1Char('=')) || flags_of(rules).contains(option.mid(long_form ? 2 : 1));
     case Rules::ffmpeg2theora:
         // Its short options carry their value glued on (-V400) or take the
         // next word; long ones take "=value" or the next word.
         if (!long_form)
-            return option.size() > 2 || theora_flags().contains(option.mid(1));
-        return option.contains(QLatin1Char('=')) || theora_flags().contains(option.mid(2));
+            return option.size() > 2 || flags_of(rules).contains(option.mid(1));
+        return option.contains(QLatin1Char('=')) || flags_of(rules).contains(option.mid(2));
     }
     return false;
 }
