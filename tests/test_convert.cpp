@@ -24,6 +24,14 @@ const QString kRefusal = QStringLiteral(
     "\"2 Pass Encoding\" and \"Batch Conversion\" cannot be used with ivtv-Device as input");
 const QString kOwnInput = QStringLiteral(
     "The Target File is the input file itself. Please choose another output directory or extension !");
+const QString kQuestion =
+    QStringLiteral("Target exists !|The Target File already exists. Overwrite ?|");
+
+// The refusal of a command that would write over the file.
+QString own_input(const QString &file)
+{
+    return kOwnInput + "|It would write over " + file;
+}
 
 QString log_text()
 {
@@ -136,6 +144,7 @@ private slots:
         zarvoform->batch_check->setChecked(false);
         zarvoform->ivtv_check->setChecked(false);
         ffmpegform->twopass_check->setChecked(false);
+        ffmpegform->overwrite_check->setChecked(false);
         mencset->twopass_check->setChecked(false);
         zarvoform->Command_Memo->clear();
         progressform->Memo1->clear();
@@ -333,8 +342,7 @@ private slots:
 
         boxes->answers = {false};
         click_convert();
-        QCOMPARE(boxes->questions,
-                 QStringList{"Target exists !|The Target File already exists. Overwrite ?"});
+        QCOMPARE(boxes->questions, QStringList{kQuestion + target});
         QCOMPARE(testutil::read_file(target), QByteArray("old"));
         QCOMPARE(log_text(), QString());
         QTest::qWait(300);
@@ -652,7 +660,8 @@ private slots:
         if (!ext.isEmpty())
             click_convert();
         QTest::qWait(2500); // more than two ticks: no step comes back
-        QCOMPARE(boxes->messages, QStringList(ext.isEmpty() ? 1 : 2, kOwnInput));
+        const QString over = typed.contains("other.avi") ? inputs[1] : inputs[0];
+        QCOMPARE(boxes->messages, QStringList(ext.isEmpty() ? 1 : 2, own_input(over)));
         QVERIFY(boxes->questions.isEmpty());
         QCOMPARE(testutil::read_file(inputs[0]), original);
         QCOMPARE(testutil::read_file(inputs[1]), original);
@@ -818,8 +827,7 @@ private slots:
         zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(0));
         boxes->answers = {true};
         click_convert();
-        QCOMPARE(boxes->questions,
-                 QStringList{"Target exists !|The Target File already exists. Overwrite ?"});
+        QCOMPARE(boxes->questions, QStringList{kQuestion + out + "/b.avi"});
         QVERIFY(testutil::wait_until(sequence_done, 60000));
         QVERIFY(log_text().endsWith("----------->Success !"));
         QCOMPARE(testutil::read_file(out + "/a.avi"), QByteArray("the user's a"));
@@ -910,7 +918,7 @@ private slots:
                                            "(2 of 2)", "----------->Success !"}));
     }
 
-    // A step whose build or start fails ends its sequence with the error box;
+    // A step whose build or check fails ends its sequence with the error box;
     // it is not tried again and no further row or pass follows.
     void failingStepEndsTheSequence_data()
     {
@@ -918,17 +926,11 @@ private slots:
         QTest::addColumn<bool>("batch");
         QTest::addColumn<bool>("twopass");
         QTest::addColumn<QString>("error");
-        QTest::addColumn<QStringList>("log");
         const QString wrong_root = QStringLiteral("XML file has wrong root element name");
         const QString missing = QStringLiteral("Executable not found: \"no-such-mencoder\"");
-        QTest::newRow("batch, the build fails")
-            << false << true << false << wrong_root << QStringList{};
-        QTest::newRow("two passes, the start fails")
-            << true << false << true << missing
-            << QStringList{"Processing File clip0.mkv", "----------->FAILED !"};
-        QTest::newRow("two-pass batch, the start fails")
-            << true << true << true << missing
-            << QStringList{"Processing File clip0.mkv", "(1 of 2)", "----------->FAILED !"};
+        QTest::newRow("batch, the build fails") << false << true << false << wrong_root;
+        QTest::newRow("two passes, the encoder is missing") << true << false << true << missing;
+        QTest::newRow("two-pass batch, the encoder is missing") << true << true << true << missing;
     }
 
     void failingStepEndsTheSequence()
@@ -937,7 +939,6 @@ private slots:
         QFETCH(bool, batch);
         QFETCH(bool, twopass);
         QFETCH(QString, error);
-        QFETCH(QStringList, log);
         add_files({clips[0], clips[1]});
         zarvoform->ListView1->setCurrentItem(zarvoform->ListView1->topLevelItem(0));
         zarvoform->batch_check->setChecked(batch);
@@ -953,14 +954,16 @@ private slots:
         }
         zarvoform->Command_Memo->setPlainText(mencoder ? "mencoder" : "ffmpeg");
         click_convert();
-        QVERIFY(testutil::wait_until([this] { return !boxes->errors.isEmpty(); }, 10000));
-        QVERIFY(testutil::wait_until(sequence_done, 10000));
+        const bool ended = testutil::wait_until([this] { return !boxes->errors.isEmpty(); }, 10000)
+            && testutil::wait_until(sequence_done, 10000);
         QTest::qWait(2500); // more than two ticks
         store.reset();
         mencoder_bin = old_mencoder;
+        QVERIFY(ended);
         QCOMPARE(boxes->errors, QStringList{error});
         QVERIFY(sequence_done());
-        QCOMPARE(log_lines(), log);
+        // Nothing started: the checks come before the job.
+        QCOMPARE(log_lines(), QStringList());
         QVERIFY(boxes->messages.isEmpty());
     }
 

@@ -143,7 +143,10 @@ private slots:
         QCOMPARE(split_command_line(line), words);
     }
 
-    // '@' stands for a fixture directory, which is also the working directory.
+    // '@' stands for a fixture directory, which is also the working
+    // directory. Programs are found as a shell finds them: a name with a
+    // slash is a path, a bare one is looked up on PATH only, and only an
+    // executable regular file counts.
     void lookup_data()
     {
         QTest::addColumn<QString>("name");
@@ -156,10 +159,16 @@ private slots:
         QTest::newRow("empty PATH") << "prog" << "" << "";
         QTest::newRow("relative path as written") << "tools/run" << "@/bin1" << "tools/run";
         QTest::newRow("absolute path") << "@/bin2/prog" << "" << "@/bin2/prog";
+        QTest::newRow("./ path") << "./cwdprog" << "@/bin1" << "./cwdprog";
         QTest::newRow("name with a directory on PATH") << "run" << "@/tools" << "@/tools/run";
         // An empty entry must stand neither for / nor for the working directory.
         QTest::newRow("empty entry is not the root") << "bin/sh" << ":@/bin1:" << "";
-        QTest::newRow("directory of that name") << "dirprog" << "@/bin2" << "dirprog";
+        QTest::newRow("a program in the working directory is not run") << "cwdprog" << "@/bin2" << "";
+        QTest::newRow("a folder of that name is skipped") << "prog" << "@/bin3:@/bin2" << "@/bin2/prog";
+        QTest::newRow("a plain file of that name is skipped") << "prog" << "@/bin4:@/bin2" << "@/bin2/prog";
+        QTest::newRow("a folder is no program") << "dirprog" << "@" << "";
+        QTest::newRow("a folder by its path is no program") << "@/dirprog" << "" << "";
+        QTest::newRow("a plain file by its path is no program") << "@/bin4/prog" << "" << "";
         QTest::newRow("missing") << "nothere" << "@/bin1:@/bin2" << "";
     }
     void lookup()
@@ -168,12 +177,12 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QTemporaryDir root;
-        QDir(root.path()).mkpath(QStringLiteral("bin1"));
-        QDir(root.path()).mkpath(QStringLiteral("bin2"));
-        QDir(root.path()).mkpath(QStringLiteral("tools"));
-        QDir(root.path()).mkpath(QStringLiteral("dirprog"));
+        for (const char *dir : {"bin1", "bin2", "bin3/prog", "bin4", "tools", "dirprog"})
+            QDir(root.path()).mkpath(QString::fromLatin1(dir));
         make_executable(root.path() + "/bin2/prog", "#!/bin/sh\necho prog\n");
+        make_executable(root.path() + "/bin4/prog", "#!/bin/sh\necho not executable\n", false);
         make_executable(root.path() + "/tools/run", "#!/bin/sh\necho run\n");
+        make_executable(root.path() + "/cwdprog", "#!/bin/sh\necho cwd\n");
         EnvGuard env("PATH");
         QDir::setCurrent(root.path());
         qputenv("PATH", QFile::encodeName(QString(path).replace('@', root.path())));
@@ -598,14 +607,15 @@ private slots:
             [] { return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }, 10000));
     }
 
-    // A program that exists but cannot be executed gives a child that ends
-    // at once, writing nothing.
+    // A program that cannot be executed is not found: the start fails
+    // before any child exists. An executable file that is no program gives
+    // a child that ends at once, writing nothing.
     void cannot_execute_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("no execute permission") << "plain";
-        QTest::newRow("not a program") << "garbage";
         QTest::newRow("a directory") << "directory";
+        QTest::newRow("not a program") << "garbage";
     }
     void cannot_execute()
     {
@@ -618,11 +628,15 @@ private slots:
             make_executable(prog, QByteArray("\x01\x02\x03 not a program\n"));
         else
             QDir(dir.path()).mkdir("zvprog");
-        EnvGuard env("PATH");
-        QDir::setCurrent(dir.path());
         TProcess p;
-        p.CommandLine = QStringLiteral("zvprog -x");
+        p.CommandLine = prog + QStringLiteral(" -x");
         p.Options = poUsePipes | poStderrToOutPut;
+        if (kind != "garbage") {
+            QCOMPARE(message_of([&] { p.Execute(); }),
+                     QStringLiteral("Executable not found: \"%1\"").arg(prog));
+            QVERIFY(!p.Running());
+            return;
+        }
         p.Execute();
         QByteArray out;
         QVERIFY(collect_until_end(p, out, 10000));

@@ -138,8 +138,8 @@ private slots:
 
         boxes_->answers = {true};
         press_space();
-        QCOMPARE(boxes_->questions,
-                 QStringList{"Target exists !|The Target File already exists. Overwrite ?"});
+        QCOMPARE(boxes_->questions.size(), 1);
+        QVERIFY(boxes_->questions[0].startsWith("Target exists !|The Target File already exists. Overwrite ?|"));
         QVERIFY(!zarvoform->Convert_Button->isEnabled());
         QCOMPARE(zarvoform->Command_Memo->toPlainText(), command);
         QVERIFY(testutil::wait_until(all_done, 60000));

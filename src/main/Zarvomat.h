@@ -11,6 +11,7 @@ class QMenu;
 class QTimer;
 class QFileDialog;
 class TProcess;
+struct CommandFiles;
 
 extern VL item_list;
 
@@ -112,7 +113,9 @@ private:
     void start_sequence_job(const QString &command, int row, int file_no, int file_count);
     void skip_line(const QString &target);
     void end_spent_batches();
-    bool refuse_own_input(const QString &input, const QString &target, bool &flag);
+    bool job_allowed(const CommandFiles &files, const QString &selected,
+                     bool *sequence_flag = nullptr);
+    QString checked_step(const QString &input, int row, int pass, bool &flag, CommandFiles &files);
     QString pass2_command(bool &flag);
 
     QList<QByteArray> arguments_;

@@ -9,6 +9,7 @@
 #include "main/command_files.h"
 #include "main/globals.h"
 #include "main/progress.h"
+#include "main/tools.h"
 #include "platform/lcl.h"
 #include "platform/process.h"
 #include "settings/ffmpegset.h"
@@ -20,6 +21,9 @@ const QString kCaptureRefusal = QStringLiteral(
     "\"2 Pass Encoding\" and \"Batch Conversion\" cannot be used with ivtv-Device as input");
 const QString kOwnInput = QStringLiteral(
     "The Target File is the input file itself. Please choose another output directory or extension !");
+const QString kOwnConfig = QStringLiteral(
+    "The Target File is the configuration file, which holds your profiles. Please choose another "
+    "output directory or extension !");
 
 bool target_exists(const QString &path)
 {
@@ -34,14 +38,31 @@ void delete_target(const QString &path)
         QFile::remove(path);
 }
 
-// The program the checked encoder's commands run.
-QString program_of_tool(const QString &tool)
+// The files a question names: the first few, then how many more.
+QString listed(const QStringList &files)
 {
-    if (tool == QLatin1String("mencoder"))
-        return mencoder_bin;
-    if (tool == QLatin1String("ffmpeg2theora"))
-        return ffmpeg2theora_bin;
-    return ffmpeg_bin;
+    constexpr int kShown = 5;
+    QStringList lines = files.mid(0, kShown);
+    if (files.size() > kShown)
+        lines << QStringLiteral("and %1 more").arg(files.size() - kShown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Asks before the command writes over existing files; true for Yes.
+bool overwrite_allowed(const QStringList &existing)
+{
+    return existing.isEmpty()
+        || lcl::QuestionYesNo(QStringLiteral("Target exists !"),
+                              QStringLiteral("The Target File already exists. Overwrite ?"),
+                              listed(existing));
+}
+
+QStringList merged(QStringList a, const QStringList &b)
+{
+    for (const QString &f : b)
+        if (!a.contains(f))
+            a << f;
+    return a;
 }
 
 } // namespace
@@ -175,34 +196,71 @@ void Tzarvoform::Convert_ButtonClick()
             lcl::ShowMessage(QStringLiteral("Please select an input file !"));
             return;
         }
-        // The question, the deletion and the refusal concern the file that
-        // will be written: a two-pass encoding's target, fixed here for both
-        // passes, or the file the command in the window certainly writes,
-        // which may have been built for other settings or another row, or
-        // typed. No word of that command may name a file it reads.
+        // A two-pass encoding runs the commands built from the settings,
+        // both passes writing the target fixed here; a single job runs the
+        // command in the window, which may have been built for other
+        // settings or another row, or typed.
         const QString command = Command_Memo->toPlainText();
         const QString selected = capture ? QString() : item_list.at(row)->path;
-        const QString target = twopass ? output_name(row) : command_target(command, checked_tool());
-        if (twopass ? same_file(selected, target)
-                    : command_overwrites_input(command, checked_tool(), QStringList{selected})) {
-            lcl::ShowMessage(kOwnInput);
-            return;
+        QStringList existing;
+        QString target;
+        if (twopass) {
+            const CommandFiles pass1 = read_command(build_command(selected, row, 1), checked_tool());
+            const CommandFiles pass2 = read_command(build_command(selected, row, 2), checked_tool());
+            if (!job_allowed(pass1, selected) || !job_allowed(pass2, selected))
+                return;
+            existing = merged(existing_writes(pass1), existing_writes(pass2));
+            target = pass2.target;
+        } else {
+            const CommandFiles files = read_command(command, checked_tool());
+            if (!job_allowed(files, selected))
+                return;
+            existing = existing_writes(files);
+            target = files.target;
         }
         progressform->Memo1->clear();
-        if (plain_file(target)) {
-            // Yes must not delete a file that no encoder then replaces.
-            command_program(twopass ? program_of_tool(checked_tool()) : command);
-            if (!lcl::QuestionYesNo(QStringLiteral("Target exists !"),
-                                    QStringLiteral("The Target File already exists. Overwrite ?")))
-                return;
+        if (!overwrite_allowed(existing))
+            return;
+        // Only the plain target goes: the encoder would refuse to replace
+        // it, where it writes over the others itself.
+        if (!existing.isEmpty())
             delete_target(target);
-        }
         if (twopass) {
-            start_twopass(target);
+            start_twopass(output_name(row));
             return;
         }
         start_job(command, capture ? 0 : row, 1, 1);
     });
+}
+
+// The checks every job makes before anything is deleted or started: no
+// shell syntax, nothing written over the selected file, a file the command
+// reads or the configuration file, and the encoder found, behind a wrapper
+// too. A refusal is shown and gives false, after the sequence's flag has
+// gone (the box's own event loop runs the timer); a missing program raises
+// "Executable not found".
+bool Tzarvoform::job_allowed(const CommandFiles &files, const QString &selected, bool *sequence_flag)
+{
+    QString refusal, file;
+    if (!files.shell_word.isEmpty()) {
+        refusal = QStringLiteral("The command is run without a shell: \"%1\" would be handed to the "
+                                 "encoder as it stands. Please remove it !")
+                      .arg(files.shell_word);
+    } else {
+        file = overwritten_file(files, {selected, confpath});
+        if (!file.isEmpty())
+            refusal = same_file(file, confpath) ? kOwnConfig : kOwnInput;
+    }
+    if (!refusal.isEmpty()) {
+        if (sequence_flag)
+            *sequence_flag = false;
+        lcl::ShowMessage(refusal,
+                         file.isEmpty() ? QString() : QStringLiteral("It would write over %1").arg(file));
+        return false;
+    }
+    for (const QString &program : files.programs)
+        locate_program(program);
+    return true;
 }
 
 void Tzarvoform::prepare_batch()
@@ -324,28 +382,24 @@ void Tzarvoform::start_sequence_job(const QString &command, int row, int file_no
     start_job(command, row, file_no, file_count);
 }
 
-// A step that would overwrite its own input ends its sequence before it
-// deletes anything; the flag goes first, so the timer cannot come back to
-// the step while the message is shown.
-bool Tzarvoform::refuse_own_input(const QString &input, const QString &target, bool &flag)
+// A step's command, built from the settings and checked as every job is;
+// null when refused, which ends the sequence of flag.
+QString Tzarvoform::checked_step(const QString &input, int row, int pass, bool &flag,
+                                 CommandFiles &files)
 {
-    if (!same_file(input, target))
-        return false;
-    flag = false;
-    lcl::ShowMessage(kOwnInput);
-    return true;
+    const QString command = build_command(input, row, pass);
+    files = read_command(command, checked_tool());
+    return job_allowed(files, input, &flag) ? command : QString();
 }
 
-// Pass 2 of the held file: built, and its encoder found, before the file
-// of pass 1 goes, so that a failing step leaves that file. Null when the
-// step is refused.
+// Pass 2 of the held file: built and checked before the file of pass 1
+// goes, so that a failing step leaves that file.
 QString Tzarvoform::pass2_command(bool &flag)
 {
-    if (refuse_own_input(twopass_item.path, twopass_target, flag))
-        return QString();
-    const QString command = build_command(twopass_item.path, kTwopassRow, 2);
-    command_program(command);
-    delete_target(twopass_target);
+    CommandFiles files;
+    const QString command = checked_step(twopass_item.path, kTwopassRow, 2, flag, files);
+    if (!command.isNull())
+        delete_target(files.target);
     return command;
 }
 
@@ -373,12 +427,19 @@ void Tzarvoform::next_job(int index)
                     ++file_index;
                     return;
                 }
-                if (refuse_own_input(item_list.at(row)->path, t, batch_running))
+                CommandFiles files;
+                const QString command = checked_step(item_list.at(row)->path, row, 0, batch_running, files);
+                if (command.isNull())
                     return;
-                const QString command = build_command(item_list.at(row)->path, row, 0);
+                // Nothing existing is written over: the row is skipped, as for
+                // an existing target.
+                const QStringList existing = existing_writes(files);
                 const int no = file_index;
                 ++file_index;
-                start_sequence_job(command, row, no, item_list.size());
+                if (!existing.isEmpty())
+                    skip_line(existing.first());
+                else
+                    start_sequence_job(command, row, no, item_list.size());
             }))
             batch_running = false;
     }
@@ -388,9 +449,11 @@ void Tzarvoform::next_job(int index)
                 const int pass = pass_no;
                 ++pass_no;
                 if (pass == 1) {
-                    if (refuse_own_input(twopass_item.path, twopass_target, twopass_running))
+                    CommandFiles files;
+                    const QString command =
+                        checked_step(twopass_item.path, kTwopassRow, 1, twopass_running, files);
+                    if (command.isNull())
                         return;
-                    const QString command = build_command(twopass_item.path, kTwopassRow, 1);
                     start_sequence_job(command, kTwopassRow, 1, 1);
                     progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
                 } else if (pass == 2) {
@@ -417,13 +480,21 @@ void Tzarvoform::next_job(int index)
                         // happens to the list or the settings meanwhile.
                         twopass_item = *item_list.at(row);
                         twopass_target = t;
-                        if (refuse_own_input(twopass_item.path, t, batch_twopass_running))
+                        CommandFiles files;
+                        const QString command = checked_step(twopass_item.path, kTwopassRow, 1,
+                                                             batch_twopass_running, files);
+                        if (command.isNull())
                             return;
-                        const QString command = build_command(twopass_item.path, kTwopassRow, 1);
-                        Command_Memo->appendPlainText(command);
-                        pass_no = 2;
-                        start_sequence_job(command, row, file_index, item_list.size());
-                        progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
+                        const QStringList existing = existing_writes(files);
+                        if (!existing.isEmpty()) {
+                            skip_line(existing.first());
+                            ++file_index;
+                        } else {
+                            Command_Memo->appendPlainText(command);
+                            pass_no = 2;
+                            start_sequence_job(command, row, file_index, item_list.size());
+                            progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
+                        }
                     }
                 } else {
                     const QString command = pass2_command(batch_twopass_running);

@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "main/progress.h"
+#include "main/tools.h"
 #include "platform/errors.h"
 #include "platform/lcl.h"
 #include "platform/process.h"
@@ -22,7 +23,10 @@ const vitem *job_item(const Tzarvoform *w, int row)
 
 void Tzarvoform::start_job(const QString &command, int row, int file_no, int file_count)
 {
-    const QString tool = checked_tool();
+    // The output is read, and the job judged, as that of the encoder the
+    // command runs, whichever encoder is checked.
+    const Tool *job = job_tool(command, checked_tool());
+    const QString tool = job ? job->name : QString();
 
     const bool recording = ivtv_check->isChecked();
     int max = 0;

@@ -3,15 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
+#include "main/tools.h"
 #include "platform/process.h"
 
 #include <sys/stat.h>
 
 namespace {
-
-enum class Rules { ffmpeg, mencoder, ffmpeg2theora };
 
 QSet<QString> word_set(const char *words)
 {
@@ -19,59 +19,84 @@ QSet<QString> word_set(const char *words)
     return QSet<QString>(list.begin(), list.end());
 }
 
-// The options that take no value; every other option takes one.
-const QSet<QString> &flags_of(Rules rules)
+// ffmpeg 5.1's own option table (the option lists of its command-line
+// tools, ffmpeg_opt.c and cmdutils), as Debian's ffmpeg 5.1 takes each
+// option: "ffmpeg -v debug" tells for every word whether it took the next
+// one. These take no value; every other option does, or ffmpeg refuses the
+// command.
+const QSet<QString> &ffmpeg_flags()
 {
-    // ffmpeg: the options of codecs and formats all take one; the old flags
-    // that the command builders still write count too.
-    static const QSet<QString> ffmpeg = word_set(
-        "y n an vn sn dn shortest hide_banner stdin nostdin stats nostats re copyts "
-        "start_at_zero bitexact xerror benchmark benchmark_all dump hex psnr vstats qphist "
-        "report debug_ts ignore_unknown copy_unknown autorotate noautorotate autoscale "
-        "noautoscale accurate_seek noaccurate_seek fix_sub_duration deinterlace sameq "
-        "same_quant intra");
-    // mencoder: from its own option list.
-    static const QSet<QString> mencoder = word_set(
-        "nofontconfig fontconfig noembeddedfonts embeddedfonts noass-use-margins "
-        "ass-use-margins noass ass sub-no-text-pp nooverlapsub overlapsub nosubcc "
-        "forcedsubsonly noutf8 utf8 nounicode unicode noautosub autosub noflip-hebrew-commas "
-        "flip-hebrew-commas noflip-hebrew flip-hebrew noslices slices tskeepbroken noflip flip "
-        "noaspect nozoom zoom nosound sound noignore-start ignore-start nobps bps noextbased "
-        "extbased nohr-mp3-seek hr-mp3-seek novideo nosub forceidx idx noidx noni ni "
-        "rtsp-stream-over-sctp rtsp-stream-over-tcp rtsp-stream-over-http prefer-ipv6 "
-        "noreuse-socket reuse-socket ipv4-only-proxy prefer-ipv4 nocookies cookies nocache "
-        "nomsgmodule msgmodule nomsgcolor msgcolor v really-quiet noquiet quiet noodml odml "
-        "noencodedups encodedups noautoexpand autoexpand noskip noskiplimit nohr-edl-seek "
-        "hr-edl-seek vf-clr af-clr");
-    // ffmpeg2theora: long names; of the short ones only -h.
-    static const QSet<QString> theora = word_set(
-        "h help deinterlace nosound noaudio novideo nosubtitles noupscaling nometadata "
-        "no-skeleton no-oshash optimize two-pass soft-target sync info frontend");
-    switch (rules) {
-    case Rules::mencoder:
-        return mencoder;
-    case Rules::ffmpeg2theora:
-        return theora;
-    case Rules::ffmpeg:
-        break;
-    }
-    return ffmpeg;
+    static const QSet<QString> s = word_set(
+        "accurate_seek an auto_conversion_filters benchmark benchmark_all bitexact copy_unknown "
+        "copyinkf copyts debug_ts dn dump find_stream_info fix_sub_duration force_fps hex "
+        "hide_banner ignore_unknown n psnr qphist re recast_media report shortest sn "
+        "start_at_zero stats stdin vn vstats xerror y");
+    return s;
 }
 
-// The rules of the program the command names when it is one of ours,
-// however it is reached; else those of the checked tool.
-Rules rules_of(const QStringList &words, const QString &tool)
+// Its boolean options, which a "no" in front turns off without a value
+// (-nostdin, -noshortest); autorotate and autoscale take a value otherwise.
+const QSet<QString> &ffmpeg_booleans()
 {
-    const QString program = QFileInfo(words.first()).fileName();
-    const QString name = program == QLatin1String("ffmpeg") || program == QLatin1String("mencoder")
-            || program == QLatin1String("ffmpeg2theora")
-        ? program
-        : tool;
-    if (name == QLatin1String("mencoder"))
-        return Rules::mencoder;
-    if (name == QLatin1String("ffmpeg2theora"))
-        return Rules::ffmpeg2theora;
-    return Rules::ffmpeg;
+    static const QSet<QString> s = word_set(
+        "accurate_seek an auto_conversion_filters autorotate autoscale benchmark benchmark_all "
+        "bitexact copy_unknown copyinkf copyts debug_ts dn dump find_stream_info "
+        "fix_sub_duration force_fps hex hide_banner ignore_unknown n psnr qphist re "
+        "recast_media shortest sn start_at_zero stats stdin vn xerror y");
+    return s;
+}
+
+// Options whose value names a file ffmpeg reads, and one it writes.
+const QSet<QString> &ffmpeg_reading()
+{
+    static const QSet<QString> s =
+        word_set("i attach filter_script filter_complex_script passlogfile fpre");
+    return s;
+}
+const QSet<QString> &ffmpeg_writing()
+{
+    static const QSet<QString> s = word_set("vstats_file sdp_file progress dump_attachment");
+    return s;
+}
+
+// mencoder's options that take no value, from its own list
+// ("mencoder -list-options": the flags, what only prints, and -v). It
+// reads option names in any case.
+const QSet<QString> &mencoder_flags()
+{
+    static const QSet<QString> s = word_set(
+        "ass ass-use-margins autoexpand autosub bluray-chapter bps cookies csslib cuefile dvd "
+        "dvdauth dvdkey embeddedfonts encodedups extbased faacopts flip flip-hebrew "
+        "flip-hebrew-commas fontconfig forcedsubsonly forceidx hr-edl-seek hr-mp3-seek idx "
+        "ignore-start ipv4-only-proxy list-options msgcolor msgmodule ni noaspect noass "
+        "noass-use-margins noautoexpand noautosub nobps nocache nocookies noembeddedfonts "
+        "noencodedups noextbased noflip noflip-hebrew noflip-hebrew-commas nofontconfig "
+        "nohr-edl-seek nohr-mp3-seek noidx noignore-start nomsgcolor nomsgmodule noni noodml "
+        "nooverlapsub noquiet noreuse-socket noskip noskiplimit noslices nosound nosub nosubcc "
+        "nounicode noutf8 novideo nozoom odml overlapsub pass pphelp prefer-ipv4 prefer-ipv6 "
+        "quiet really-quiet reuse-socket rtsp-stream-over-http rtsp-stream-over-sctp "
+        "rtsp-stream-over-tcp show-profile slices sound sub-no-text-pp toolameopts tsfastparse "
+        "tskeepbroken unicode utf8 v vcd vop x xsize zoom");
+    return s;
+}
+// Its options whose value names a file it reads (-sub takes a list).
+const QSet<QString> &mencoder_reading()
+{
+    static const QSet<QString> s = word_set(
+        "audiofile sub subfile vobsub include passlogfile edl font subfont dvd-device "
+        "cdrom-device bluray-device");
+    return s;
+}
+
+// ffmpeg2theora: long names; of the short ones only -h. Short options
+// carry their value glued on (-V400) or take the next word; long ones take
+// "=value" or the next word.
+const QSet<QString> &theora_flags()
+{
+    static const QSet<QString> s = word_set(
+        "h help deinterlace nosound noaudio novideo nosubtitles noupscaling nometadata "
+        "no-skeleton no-oshash optimize two-pass soft-target sync info frontend");
+    return s;
 }
 
 bool is_option(const QString &word)
@@ -79,124 +104,421 @@ bool is_option(const QString &word)
     return word.size() > 1 && word.startsWith(QLatin1Char('-'));
 }
 
-// Whether an option word stands alone, its value not being the next word.
-bool stands_alone(const QString &option, Rules rules)
+// The length of a leading "scheme:" (ffmpeg's protocols: letters, digits,
+// "+", "-" and "."), colon included; 0 when the word has none.
+int scheme_length(const QString &word)
 {
-    const bool long_form = option.startsWith(QLatin1String("--"));
-    switch (rules) {
-    case Rules::ffmpeg:
-        // A stream specifier (-c:v) changes nothing.
-        return flags_of(rules).contains(option.mid(1).section(QLatin1Char(':'), 0, 0));
-    case Rules::mencoder:
-        return option.contains(QLatin1Char('=')) || flags_of(rules).contains(option.mid(long_form ? 2 : 1));
-    case Rules::ffmpeg2theora:
-        // Its short options carry their value glued on (-V400) or take the
-        // next word; long ones take "=value" or the next word.
-        if (!long_form)
-            return option.size() > 2 || flags_of(rules).contains(option.mid(1));
-        return option.contains(QLatin1Char('=')) || flags_of(rules).contains(option.mid(2));
+    int k = 0;
+    while (k < word.size()
+           && (word.at(k).isLetterOrNumber() || word.at(k) == QLatin1Char('+')
+               || word.at(k) == QLatin1Char('-') || word.at(k) == QLatin1Char('.'))
+           && word.at(k).unicode() < 128)
+        ++k;
+    return k > 0 && k < word.size() && word.at(k) == QLatin1Char(':') ? k + 1 : 0;
+}
+
+// ffmpeg's protocols that hand what follows them to a local file (or to a
+// nested protocol): md5 writes its sum there, tee and concat take a list.
+bool nesting_protocol(const QString &scheme)
+{
+    static const QSet<QString> s = word_set("file md5 tee cache crypto async concat subfile");
+    return s.contains(scheme.section(QLatin1Char('+'), -1));
+}
+
+// The local files a word may stand for. Beside the word itself: ffmpeg's
+// protocols taken off, the "|"-separated parts of the tee muxer and of the
+// tee and concat protocols, a tee slave's "[options]". Loose, for
+// comparing with the files a command reads: any scheme comes off, in any
+// case. Strict, for the files it certainly writes: only ffmpeg's own
+// protocols that write a local file count, an address names none.
+void add_names(const QString &word, bool loose, QStringList &names, int depth = 0)
+{
+    if (word.isEmpty() || word == QLatin1String("-") || depth > 8)
+        return;
+    QString rest;
+    const int scheme = scheme_length(word);
+    if (word.startsWith(QLatin1String("subfile,"), Qt::CaseInsensitive) && word.contains(QLatin1Char(':')))
+        rest = word.section(QLatin1Char(':'), 1);
+    else if (scheme > 0 && (loose || nesting_protocol(word.left(scheme - 1))))
+        rest = word.mid(scheme);
+    if (scheme > 0 && !loose && rest.isNull())
+        return; // an address, pipe:1 ...
+    if (rest.isNull() || loose)
+        names << word;
+    if (!rest.isNull()) {
+        add_names(rest, loose, names, depth + 1);
+        return;
+    }
+    if (word.startsWith(QLatin1Char('[')) && word.contains(QLatin1Char(']')))
+        add_names(word.mid(word.indexOf(QLatin1Char(']')) + 1), loose, names, depth + 1);
+    if (word.contains(QLatin1Char('|')))
+        for (const QString &part : word.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            add_names(part, loose, names, depth + 1);
+}
+
+QStringList names_of(const QString &word, bool loose)
+{
+    QStringList names;
+    add_names(word, loose, names);
+    names.removeDuplicates();
+    return names;
+}
+
+// The files the movie and amovie filters of a filter text read.
+QStringList movie_files(const QString &text)
+{
+    static const QRegularExpression movie(
+        QStringLiteral("(?:^|[\\[\\],;'\"\\s])a?movie=(?:filename=)?('[^']*'|(?:\\\\.|[^:,;\\[\\]'])*)"));
+    QStringList files;
+    for (auto it = movie.globalMatch(text); it.hasNext();) {
+        QString f = it.next().captured(1);
+        if (f.startsWith(QLatin1Char('\'')))
+            f = f.mid(1, f.size() - 2);
+        else
+            f = f.trimmed().replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
+        files << f;
+    }
+    return files;
+}
+
+// A name for ffmpeg's numbered patterns (%d, %03d; %% is a "%"): the
+// expression matching every name it produces, whatever the number; empty
+// when the name holds no number.
+QString number_pattern(const QString &name)
+{
+    QString re;
+    bool numbered = false;
+    int i = 0;
+    while (i < name.size()) {
+        if (name.at(i) == QLatin1Char('%') && i + 1 < name.size()) {
+            int j = i + 1;
+            while (j < name.size() && name.at(j).isDigit())
+                ++j;
+            if (j < name.size() && name.at(j) == QLatin1Char('d')) {
+                const int width = name.mid(i + 1, j - i - 1).toInt();
+                re += QStringLiteral("-?\\d{%1,}").arg(qMax(width, 1));
+                numbered = true;
+                i = j + 1;
+                continue;
+            }
+            if (j == i + 1 && name.at(j) == QLatin1Char('%')) {
+                re += QStringLiteral("%");
+                i += 2;
+                continue;
+            }
+        }
+        re += QRegularExpression::escape(name.at(i));
+        ++i;
+    }
+    return numbered ? re : QString();
+}
+
+QString full_path(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool matches(const QString &pattern, const QString &text)
+{
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+    return re.match(text).hasMatch();
+}
+
+// Whether a numbered pattern can produce the file, reached as given or
+// with links followed.
+bool produces(const QString &pattern, const QString &file)
+{
+    const QString p = full_path(pattern);
+    const QString dir = QFileInfo(p).path();
+    const QString name_re = number_pattern(QFileInfo(p).fileName());
+    QStringList forms{full_path(file)};
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (!canonical.isEmpty())
+        forms << canonical;
+    for (const QString &f : forms) {
+        if (!name_re.isEmpty() && number_pattern(dir).isEmpty()) {
+            if (same_file(dir, QFileInfo(f).path()) && matches(name_re, QFileInfo(f).fileName()))
+                return true;
+        } else if (matches(number_pattern(p), f)) {
+            return true;
+        }
     }
     return false;
 }
 
-struct Reading {
-    Rules rules = Rules::ffmpeg;
-    QStringList inputs; // what the command reads
-    QStringList others; // every other word that is no option
-    QString target;     // the file it writes, as written; empty when unknown
-};
-
-Reading read_command(const QString &command, const QString &tool)
+// The existing plain files a numbered pattern can produce, sorted.
+QStringList produced_files(const QString &pattern)
 {
-    Reading r;
-    const QStringList words = split_command_line(command);
-    if (words.isEmpty())
-        return r;
-    r.rules = rules_of(words, tool);
-    const int n = words.size();
-    for (int i = 1; i < n; ++i) {
-        const QString &word = words.at(i);
-        if (!is_option(word)) {
-            // A word of its own: one of ffmpeg's outputs, a file the others read.
-            if (r.rules == Rules::ffmpeg) {
-                r.others << word;
-                r.target = i == n - 1 ? word : QString();
-            } else {
-                r.inputs << word;
+    QStringList found{QStringLiteral("/")};
+    for (const QString &part : full_path(pattern).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString re = number_pattern(part);
+        QStringList next;
+        for (const QString &dir : found) {
+            const QString base = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+            if (re.isEmpty()) {
+                next << base + part;
+                continue;
             }
-            continue;
+            const QRegularExpression name(QRegularExpression::anchoredPattern(re));
+            const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                            | QDir::NoDotAndDotDot, QDir::Name);
+            for (const QString &e : entries)
+                if (name.match(e).hasMatch())
+                    next << base + e;
         }
-        if (stands_alone(word, r.rules) || i + 1 == n)
-            continue;
-        const QString &value = words.at(++i);
-        if (r.rules == Rules::ffmpeg && word == QLatin1String("-i")) {
-            r.inputs << value;
-            continue;
-        }
-        r.others << value;
-        if (r.rules != Rules::ffmpeg && word == QLatin1String("-o"))
-            r.target = is_option(value) ? QString() : value;
+        found = next;
     }
-    return r;
+    QStringList files;
+    for (const QString &f : found)
+        if (plain_file(f))
+            files << f;
+    return files;
 }
 
-// The file a word names for the encoder; empty for none (ffmpeg's
-// protocols, standard input or output).
-QString file_of(const QString &word, Rules rules)
+struct Reader {
+    const QStringList &words;
+    CommandFiles &r;
+    QString last_output; // ffmpeg: the last word taken for an output, if it ends the command
+    int end = 0;
+
+    void read(const QString &word) { r.reads << names_of(word, true); }
+    void other(const QString &word) { r.others << word; }
+    void write(const QString &word)
+    {
+        r.writes << names_of(word, false);
+        other(word); // every form of it is compared with what is read
+    }
+
+    void ffmpeg(int from)
+    {
+        bool after_dashdash = false;
+        bool value_taken_from_i = false; // an option that wanted a value met -i
+        for (int i = from; i < end; ++i) {
+            const QString &word = words.at(i);
+            if (!after_dashdash && word == QLatin1String("--")) {
+                after_dashdash = true;
+                continue;
+            }
+            if (after_dashdash || !is_option(word)) {
+                after_dashdash = false;
+                write(word);
+                last_output = i == end - 1 ? word : QString();
+                continue;
+            }
+            const QString name = word.mid(1);
+            if (name == QLatin1String("i")) {
+                if (i + 1 < end) {
+                    const QString &input = words.at(++i);
+                    read(input);
+                    r.reads << movie_files(input);
+                    // ffmpeg may have taken that -i for the option's value
+                    // and this word for an output.
+                    if (value_taken_from_i)
+                        other(input);
+                }
+                value_taken_from_i = false;
+                continue;
+            }
+            value_taken_from_i = false;
+            const QString base = name.section(QLatin1Char(':'), 0, 0);
+            if (ffmpeg_flags().contains(base)
+                || (base.startsWith(QLatin1String("no")) && ffmpeg_booleans().contains(base.mid(2))))
+                continue;
+            if (i + 1 == end)
+                continue; // ffmpeg refuses a missing value
+            if (words.at(i + 1) == QLatin1String("-i")) {
+                value_taken_from_i = true;
+                continue;
+            }
+            const QString &value = words.at(++i);
+            if (ffmpeg_reading().contains(base))
+                read(value);
+            else if (ffmpeg_writing().contains(base))
+                write(value);
+            else
+                other(value);
+            r.reads << movie_files(value);
+        }
+        // A plain path, or one behind "file:": not a pattern, a list or
+        // what a protocol makes of a file.
+        QString last = last_output;
+        if (scheme_length(last) == 5 && last.startsWith(QLatin1String("file:")))
+            last = last.mid(5);
+        if (!last.isEmpty() && last != QLatin1String("-") && scheme_length(last) == 0
+            && !last.contains(QLatin1Char('|')) && !last.startsWith(QLatin1Char('['))
+            && number_pattern(last).isEmpty())
+            r.target = last;
+    }
+
+    void mencoder(int from)
+    {
+        bool options_end = false;
+        QString output;
+        for (int i = from; i < end; ++i) {
+            const QString &word = words.at(i);
+            if (!options_end && word == QLatin1String("--")) {
+                options_end = true;
+                continue;
+            }
+            if (options_end || !is_option(word)) {
+                read(word);
+                continue;
+            }
+            const QString name = word.mid(1).toLower();
+            // mencoder refuses "-name=value"; it takes no value then.
+            if (mencoder_flags().contains(name) || name.contains(QLatin1Char('=')) || i + 1 == end)
+                continue;
+            const QString &value = words.at(++i);
+            if (name == QLatin1String("o")) {
+                if (!output.isNull())
+                    other(output); // only the last -o counts
+                output = value;
+            } else if (mencoder_reading().contains(name)) {
+                read(value);
+                for (const QString &part : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    read(part);
+            } else {
+                other(value);
+            }
+        }
+        set_output(output);
+    }
+
+    void ffmpeg2theora(int from)
+    {
+        QString output;
+        const auto value_of = [&](const QString &option, const QString &value) {
+            if (option == QLatin1String("o") || option == QLatin1String("output")) {
+                if (!output.isNull())
+                    other(output);
+                output = value;
+            } else {
+                other(value);
+            }
+        };
+        for (int i = from; i < end; ++i) {
+            const QString &word = words.at(i);
+            if (!is_option(word)) {
+                read(word);
+                continue;
+            }
+            if (word.startsWith(QLatin1String("--"))) {
+                const QString name = word.mid(2);
+                const int eq = name.indexOf(QLatin1Char('='));
+                if (eq >= 0)
+                    value_of(name.left(eq), name.mid(eq + 1));
+                else if (!theora_flags().contains(name) && i + 1 < end)
+                    value_of(name, words.at(++i));
+                continue;
+            }
+            if (word.size() > 2)
+                value_of(word.mid(1, 1), word.mid(2));
+            else if (!theora_flags().contains(word.mid(1)) && i + 1 < end)
+                value_of(word.mid(1), words.at(++i));
+        }
+        set_output(output);
+    }
+
+    void set_output(const QString &output)
+    {
+        if (output.isNull())
+            return;
+        r.writes << output;
+        other(output);
+        if (!is_option(output) && output != QLatin1String("-"))
+            r.target = output;
+    }
+};
+
+bool shell_syntax(const QString &word)
 {
-    if (word == QLatin1String("-"))
-        return QString();
-    if (rules != Rules::ffmpeg)
-        return word;
-    // ffmpeg takes a word that begins with a scheme and a colon for a
-    // protocol, and "file:" for a plain path.
-    static const QString scheme_chars = QStringLiteral(
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.");
-    int k = 0;
-    while (k < word.size() && scheme_chars.contains(word.at(k)))
-        ++k;
-    if (k == word.size() || word.at(k) != QLatin1Char(':'))
-        return word;
-    if (word.left(k) == QLatin1String("file"))
-        return word.mid(k + 1);
-    return QString();
+    static const QRegularExpression shell(QStringLiteral("^(?:[|&;]+$|\\d*[<>]|&>)"));
+    return shell.match(word).hasMatch();
 }
 
 } // namespace
 
-QString command_target(const QString &command, const QString &tool)
+CommandFiles read_command(const QString &command, const QString &checked_tool)
 {
-    const Reading r = read_command(command, tool);
-    return r.target.isEmpty() ? QString() : file_of(r.target, r.rules);
-}
-
-QStringList command_inputs(const QString &command, const QString &tool)
-{
-    return read_command(command, tool).inputs;
-}
-
-bool command_overwrites_input(const QString &command, const QString &tool,
-                              const QStringList &also)
-{
-    const Reading r = read_command(command, tool);
-    QStringList read = also;
-    for (const QString &input : r.inputs)
-        read << file_of(input, r.rules);
-    for (const QString &word : r.others) {
-        const QString file = file_of(word, r.rules);
-        for (const QString &input : read)
-            if (same_file(input, file))
-                return true;
+    CommandFiles r;
+    const QStringList words = split_command_line(command);
+    for (const QString &w : words)
+        if (shell_syntax(w)) {
+            r.shell_word = w;
+            break;
+        }
+    const CommandEncoder encoder = command_encoder(words);
+    r.tool = encoder.tool ? encoder.tool : tool_named(checked_tool);
+    if (words.isEmpty())
+        return r;
+    r.programs << words.first();
+    if (encoder.word > 0)
+        r.programs << words.at(encoder.word);
+    if (!r.tool)
+        return r;
+    const int from = encoder.word >= 0 ? encoder.word + 1 : 1;
+    // What a wrapper is given may name anything.
+    for (int i = 1; i < from - 1; ++i)
+        r.others << words.at(i);
+    Reader reader{words, r, QString(), int(words.size())};
+    switch (r.tool->grammar) {
+    case Grammar::ffmpeg:
+        reader.ffmpeg(from);
+        break;
+    case Grammar::mencoder:
+        reader.mencoder(from);
+        break;
+    case Grammar::ffmpeg2theora:
+        reader.ffmpeg2theora(from);
+        break;
     }
-    return false;
+    r.reads.removeDuplicates();
+    r.writes.removeDuplicates();
+    r.others.removeDuplicates();
+    return r;
+}
+
+QString overwritten_file(const CommandFiles &files, const QStringList &protect)
+{
+    const bool numbered = files.tool && files.tool->grammar == Grammar::ffmpeg;
+    QStringList written;
+    for (const QString &w : files.writes + files.others)
+        written << names_of(w, true);
+    written.removeDuplicates();
+    for (const QString &p : protect + files.reads) {
+        if (p.isEmpty())
+            continue;
+        for (const QString &w : written)
+            if (same_file(w, p) || (numbered && !number_pattern(w).isEmpty() && produces(w, p)))
+                return full_path(p);
+    }
+    return QString();
+}
+
+QStringList existing_writes(const CommandFiles &files)
+{
+    const bool numbered = files.tool && files.tool->grammar == Grammar::ffmpeg;
+    QStringList found;
+    for (const QString &w : files.writes) {
+        const QStringList produced = numbered && !number_pattern(w).isEmpty()
+            ? produced_files(w)
+            : (plain_file(w) ? QStringList{full_path(w)} : QStringList());
+        for (const QString &f : produced) {
+            bool known = false;
+            for (const QString &g : found)
+                known = known || same_file(f, g);
+            if (!known)
+                found << f;
+        }
+    }
+    return found;
 }
 
 bool same_file(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath())
-        == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+    if (full_path(a) == full_path(b))
         return true;
     struct stat sa {}, sb {};
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0

@@ -1,29 +1,44 @@
 #pragma once
-// The files an encoder command line names, read the way the encoder reads
-// its words, so that Convert asks about and deletes only the file the
-// command in the command window certainly writes, and never lets it write
-// over a file it reads.
+// The files an encoder command line names, read the way its encoder reads
+// its words, so that Convert never lets a command write over a file it
+// reads, asks before anything existing is written over, and deletes only
+// the one plain file the encoder would otherwise refuse to replace.
 #include <QString>
 #include <QStringList>
 
-// The file the command writes, or empty when that cannot be told. For
-// ffmpeg its last word, unless that word is an option, the value of an
-// option, or a protocol (pipe:1, tcp://...; "file:" names a file and is
-// dropped); for mencoder and ffmpeg2theora the value of the last "-o". The
-// rules are those of the program the command names, else of the given tool.
-// Whether the file is one that writing replaces is the caller's question
-// (plain_file).
-QString command_target(const QString &command, const QString &tool);
+struct Tool;
 
-// The files the command reads: every value of ffmpeg's "-i"; for mencoder
-// and ffmpeg2theora every word that is not an option, an option's value or
-// the target.
-QStringList command_inputs(const QString &command, const QString &tool);
+struct CommandFiles {
+    // The grammar the words were read by: the encoder the command runs,
+    // else the checked one.
+    const Tool *tool = nullptr;
+    // The words naming the programs it runs: the first, and the encoder
+    // when a wrapper (nice, env ...) runs it.
+    QStringList programs;
+    // The first word that only a shell understands (an operator or a
+    // redirection); no shell runs the command.
+    QString shell_word;
+    // Local file names, as written or relative to the current folder: what
+    // the command reads; what it certainly writes (numbered patterns as
+    // written); every other word that may name a file it writes.
+    QStringList reads, writes, others;
+    // The one plain file it writes, which Yes may delete; empty when there
+    // is none (no output, a pattern, a protocol, the tee muxer's list).
+    QString target;
+};
 
-// Whether a word of the command other than the files it reads names one of
-// those files, or one of also (the file the user selected), however spelt.
-bool command_overwrites_input(const QString &command, const QString &tool,
-                              const QStringList &also);
+// Reads the command as the encoder it runs would (checked_tool's when it
+// runs none of the three).
+CommandFiles read_command(const QString &command, const QString &checked_tool);
+
+// The first file the command could write over, of protect and then of the
+// files it reads, as a full path; empty when none. A numbered pattern
+// counts for every name it can produce.
+QString overwritten_file(const CommandFiles &files, const QStringList &protect);
+
+// The existing plain files the command writes, as full paths, each once:
+// every one a numbered pattern can produce among them.
+QStringList existing_writes(const CommandFiles &files);
 
 // Whether two paths name the same file: the same path once made absolute
 // and cleaned, or the same file reached another way (a link, a mount).

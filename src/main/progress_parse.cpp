@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "main/globals.h"
+#include "main/tools.h"
 #include "platform/lcl.h"
 
 namespace progress {
@@ -118,24 +119,14 @@ void theora_progress(const QString &tail, int &cur_pos, int &bar_pos)
 
 QString progress_marker(const QString &tool)
 {
-    if (tool == kFfmpeg)
-        return QStringLiteral("time=");
-    if (tool == kMencoder)
-        return QStringLiteral("A-V:");
-    if (tool == kTheora)
-        return QStringLiteral("time");
-    return QString();
+    const Tool *t = tool_named(tool);
+    return t ? t->progress_marker : QString();
 }
 
 QString success_marker(const QString &tool)
 {
-    if (tool == kFfmpeg)
-        return QStringLiteral("muxing overhead");
-    if (tool == kMencoder)
-        return QStringLiteral("Writing index...");
-    if (tool == kTheora)
-        return QStringLiteral("elapsed:");
-    return QString();
+    const Tool *t = tool_named(tool);
+    return t ? t->success_marker : QString();
 }
 
 QList<LineMarker> failure_lines(const QString &tool)

@@ -209,23 +209,25 @@ const QString kErrorBoxButtons = QStringLiteral(
     "this session are lost.");
 } // namespace
 
-void ShowMessage(const QString &text)
+void ShowMessage(const QString &text, const QString &informative)
 {
     if (hooks().show_message) {
-        hooks().show_message(text);
+        hooks().show_message(text, informative);
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, program_title(), text, QMessageBox::Ok);
+    box.setInformativeText(informative);
     box.exec();
 }
 
-bool QuestionYesNo(const QString &caption, const QString &text)
+bool QuestionYesNo(const QString &caption, const QString &text, const QString &informative)
 {
     if (hooks().question_yes_no)
-        return hooks().question_yes_no(caption, text);
-    return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-        == QMessageBox::Yes;
+        return hooks().question_yes_no(caption, text, informative);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setInformativeText(informative);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString InputBox(const QString &caption, const QString &prompt, const QString &def)

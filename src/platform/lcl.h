@@ -63,16 +63,19 @@ int StrToIntDef(const QString &text, int def);
 // Removes characters of code 0..32 at both ends.
 QString Trim(const QString &text);
 
-// Modal boxes. Each can be replaced by a hook so that tests run unattended.
-void ShowMessage(const QString &text);
+// Modal boxes, with an optional informative text below the main one. Each
+// can be replaced by a hook so that tests run unattended.
+void ShowMessage(const QString &text, const QString &informative = QString());
 // Question with Yes and No; true for Yes.
-bool QuestionYesNo(const QString &caption, const QString &text);
+bool QuestionYesNo(const QString &caption, const QString &text,
+                   const QString &informative = QString());
 // Input box: the typed text on OK, the default on Cancel.
 QString InputBox(const QString &caption, const QString &prompt, const QString &def);
 
 struct Hooks {
-    std::function<void(const QString &)> show_message;
-    std::function<bool(const QString &, const QString &)> question_yes_no;
+    std::function<void(const QString &text, const QString &informative)> show_message;
+    std::function<bool(const QString &caption, const QString &text, const QString &informative)>
+        question_yes_no;
     std::function<QString(const QString &, const QString &, const QString &)> input_box;
     // Standard error box: return true for OK (go on), false for Cancel (end).
     std::function<bool(const QString &)> error_box;

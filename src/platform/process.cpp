@@ -2,15 +2,16 @@
 #include "platform/errors.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,22 +132,44 @@ QStringList split_command_line(const QString &command_line)
     return words;
 }
 
+namespace {
+
+// What execvp would run: an executable regular file.
+bool executable_file(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st {};
+    return ::stat(p.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.constData(), X_OK) == 0;
+}
+
+} // namespace
+
 QString find_program(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    if (QFileInfo::exists(name))
-        return name;
+    // A name with a slash is a path; a bare one is looked up on PATH only,
+    // so that no file in the current folder changes what runs.
+    if (name.contains(QLatin1Char('/')))
+        return executable_file(name) ? name : QString();
     const QStringList entries =
         qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (QString candidate : entries) {
         if (!candidate.endsWith(QLatin1Char('/')))
             candidate += QLatin1Char('/');
         candidate += name;
-        if (QFileInfo::exists(candidate))
+        if (executable_file(candidate))
             return candidate;
     }
     return {};
+}
+
+QString locate_program(const QString &name)
+{
+    const QString program = find_program(name);
+    if (program.isEmpty())
+        throw EProcess(QStringLiteral("Executable not found: \"%1\"").arg(name));
+    return program;
 }
 
 QString command_program(const QString &command_line)
@@ -154,10 +177,7 @@ QString command_program(const QString &command_line)
     const QStringList words = split_command_line(command_line);
     if (words.isEmpty())
         throw EProcess(QStringLiteral("Cannot execute empty command-line"));
-    const QString program = find_program(words.first());
-    if (program.isEmpty())
-        throw EProcess(QStringLiteral("Executable not found: \"%1\"").arg(words.first()));
-    return program;
+    return locate_program(words.first());
 }
 
 QString quote_path(const QString &path)

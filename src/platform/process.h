@@ -23,9 +23,12 @@ enum TProcessPriority { ppIdle, ppNormal, ppHigh, ppRealTime };
 // those two; empty words are dropped.
 QStringList split_command_line(const QString &command_line);
 
-// The program a first word names: the word itself when such a file or
-// directory exists, else the first PATH entry holding it; empty when none.
+// The program a first word names, as a shell finds it: a word holding a
+// "/" is a path, a bare name is looked up in the PATH entries only; only an
+// executable regular file counts. Empty when none.
 QString find_program(const QString &name);
+// The same; raises EProcess "Executable not found: "%s"" when none.
+QString locate_program(const QString &name);
 
 // The program a command line would run, found as Execute finds it; raises
 // EProcess with Execute's own messages when the start would fail there

@@ -54,13 +54,16 @@ Sandbox::~Sandbox()
 Boxes::Boxes()
 {
     auto &h = lcl::hooks();
-    h.show_message = [this](const QString &t) { messages << t; };
+    h.show_message = [this](const QString &t, const QString &informative) {
+        messages << (informative.isEmpty() ? t : t + QLatin1Char('|') + informative);
+    };
     h.error_box = [this](const QString &t) {
         errors << t;
         return true;
     };
-    h.question_yes_no = [this](const QString &c, const QString &t) {
-        questions << c + QLatin1Char('|') + t;
+    h.question_yes_no = [this](const QString &c, const QString &t, const QString &informative) {
+        questions << c + QLatin1Char('|') + t
+                + (informative.isEmpty() ? QString() : QLatin1Char('|') + informative);
         return answers.isEmpty() ? false : answers.takeFirst();
     };
     h.input_box = [this](const QString &, const QString &, const QString &def) {

@@ -33,9 +33,9 @@ class Boxes {
 public:
     Boxes();
     ~Boxes();
-    QStringList messages;      // ShowMessage texts
+    QStringList messages;      // ShowMessage texts, + "|" + the informative text if any
     QStringList errors;        // standard error box texts
-    QStringList questions;     // caption + "|" + text
+    QStringList questions;     // caption + "|" + text, + "|" + the informative text if any
     QList<bool> answers;       // answers for questions, in order
     QStringList inputs;        // answers for input boxes, in order
     QStringList open_files;    // files the open-file dialog yields next
