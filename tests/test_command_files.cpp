@@ -110,11 +110,11 @@ private slots:
         row("ffmpeg, a colon in a folder's name", "ffmpeg", "ffmpeg -i a.avi /o/12:30/b.avi",
             "/o/12:30/b.avi", {"a.avi"}, {"/o/12:30/b.avi"});
         row("the tee muxer", "ffmpeg", R"(ffmpeg -i a.avi -f tee "[f=avi]x.avi|[f=mp4]y.mp4")", "",
-            {"a.avi"},
-            {"[f=avi]x.avi|[f=mp4]y.mp4", "x.avi|[f=mp4]y.mp4", "x.avi", "[f=mp4]y.mp4", "y.mp4",
-             "[f=avi]x.avi"});
+            {"a.avi"}, {"x.avi", "y.mp4"});
+        row("odd names without the tee muxer", "ffmpeg", R"(ffmpeg -i "[1] a|b.avi" "[1] a|b.mkv")",
+            "[1] a|b.mkv", {"[1] a|b.avi"}, {"[1] a|b.mkv"});
         row("the tee and md5 protocols", "ffmpeg", "ffmpeg -i a.avi tee:x.avi|y.avi -f md5 md5:sum.txt", "",
-            {"a.avi"}, {"x.avi|y.avi", "x.avi", "y.avi", "sum.txt"});
+            {"a.avi"}, {"x.avi", "y.avi", "sum.txt"});
         row("files read other than by -i", "ffmpeg",
             R"(ffmpeg -i "concat:a.avi|b.avi" -vf "movie=c.avi [m]; [in][m] overlay" -attach d.ttf )"
             R"(-filter_complex_script e.txt out.mkv)",
@@ -268,6 +268,8 @@ private slots:
         QTest::newRow("-i where ffmpeg takes it for a value")
             << R"(ffmpeg -i "%1/out/x.avi" -metadata -i "%1/in/a.avi" -y "%1/out/y.avi")" << "" << "in/a.avi";
         QTest::newRow("ffmpeg as built") << R"(ffmpeg -i "%1/in/a.avi" -y "%1/out/a.avi")" << "a.avi" << "";
+        QTest::newRow("odd names as built")
+            << R"(ffmpeg -i "%1/in/[1] a|b.avi" -y "%1/out/[1] a|b.avi")" << "[1] a|b.avi" << "";
         QTest::newRow("one input read twice")
             << R"(ffmpeg -i "%1/in/a.avi" -i "%1/link/a.avi" -map 0:v -map 1:a "%1/out/a.avi")"
             << "a.avi" << "";
@@ -300,7 +302,7 @@ private slots:
         QTemporaryDir dir;
         const QString d = dir.path();
         QVERIFY(QDir().mkpath(d + "/in") && QDir().mkpath(d + "/out"));
-        for (const char *f : {"in/a.avi", "in/b.avi", "in/part000.avi", "in/shot_001.png", "conf"})
+        for (const char *f : {"in/a.avi", "in/b.avi", "in/part000.avi", "in/shot_001.png", "in/[1] a|b.avi", "conf"})
             testutil::write_file(d + "/" + f, "x");
         QVERIFY(QFile::link(d + "/in", d + "/link"));
         const QStringList protect{selected.isEmpty() ? QString() : d + "/in/" + selected, d + "/conf"};
@@ -310,7 +312,8 @@ private slots:
     }
 
     // %1 is a folder holding img.png, img001.png, img0002.png, img1.png
-    // (too short for %03d), x.avi, a folder d.avi and a FIFO f.avi.
+    // (too short for %03d), x.avi, 100%done.avi, a folder d.avi and a FIFO
+    // f.avi.
     void existingWrites_data()
     {
         QTest::addColumn<QString>("command");
@@ -318,6 +321,8 @@ private slots:
         QTest::newRow("a plain target") << "ffmpeg -i a.avi %1/x.avi" << QStringList{"x.avi"};
         QTest::newRow("a pattern") << "ffmpeg -i a.avi %1/img%03d.png"
                                    << QStringList{"img0002.png", "img001.png"};
+        QTest::newRow("a number in a name, which a muxer may write as it stands")
+            << "ffmpeg -i a.avi %1/100%done.avi" << QStringList{"100%done.avi"};
         QTest::newRow("a tee part, md5's file, twice")
             << "ffmpeg -i a.avi -f tee [f=avi]%1/x.avi|%1/new.avi md5:%1/img.png file:%1/./x.avi"
             << QStringList{"x.avi", "img.png"};
@@ -332,7 +337,7 @@ private slots:
         QFETCH(QStringList, existing);
         QTemporaryDir dir;
         const QString d = dir.path();
-        for (const char *f : {"img.png", "img001.png", "img0002.png", "img1.png", "x.avi"})
+        for (const char *f : {"img.png", "img001.png", "img0002.png", "img1.png", "x.avi", "100%done.avi"})
             testutil::write_file(d + "/" + f, "x");
         QVERIFY(QDir(d).mkdir("d.avi"));
         QCOMPARE(::mkfifo(QFile::encodeName(d + "/f.avi").constData(), 0600), 0);

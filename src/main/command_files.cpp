@@ -125,41 +125,53 @@ bool nesting_protocol(const QString &scheme)
     return s.contains(scheme.section(QLatin1Char('+'), -1));
 }
 
-// The local files a word may stand for. Beside the word itself: ffmpeg's
-// protocols taken off, the "|"-separated parts of the tee muxer and of the
-// tee and concat protocols, a tee slave's "[options]". Loose, for
-// comparing with the files a command reads: any scheme comes off, in any
-// case. Strict, for the files it certainly writes: only ffmpeg's own
-// protocols that write a local file count, an address names none.
-void add_names(const QString &word, bool loose, QStringList &names, int depth = 0)
+// How a word lists files: not at all, as the "|"-separated list of the tee
+// and concat protocols, or as the tee muxer's, whose parts may start with
+// their "[options]".
+enum class List { none, protocol, tee_muxer };
+
+// The local files a word may stand for: the word itself, ffmpeg's
+// protocols taken off, the parts of a list. Loose, for comparing with the
+// files a command reads: any scheme comes off, in any case. Strict, for
+// the files it certainly writes: only ffmpeg's own protocols that write a
+// local file count, and an address names none.
+void add_names(const QString &word, bool loose, List list, QStringList &names, int depth = 0)
 {
     if (word.isEmpty() || word == QLatin1String("-") || depth > 8)
         return;
+    if (list != List::none) {
+        if (loose)
+            names << word;
+        for (QString part : word.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+            if (list == List::tee_muxer && part.startsWith(QLatin1Char('['))
+                && part.contains(QLatin1Char(']')))
+                part = part.mid(part.indexOf(QLatin1Char(']')) + 1);
+            add_names(part, loose, List::none, names, depth + 1);
+        }
+        return;
+    }
     QString rest;
     const int scheme = scheme_length(word);
     if (word.startsWith(QLatin1String("subfile,"), Qt::CaseInsensitive) && word.contains(QLatin1Char(':')))
         rest = word.section(QLatin1Char(':'), 1);
     else if (scheme > 0 && (loose || nesting_protocol(word.left(scheme - 1))))
         rest = word.mid(scheme);
-    if (scheme > 0 && !loose && rest.isNull())
-        return; // an address, pipe:1 ...
-    if (rest.isNull() || loose)
-        names << word;
-    if (!rest.isNull()) {
-        add_names(rest, loose, names, depth + 1);
-        return;
+    if (rest.isNull()) {
+        if (scheme == 0 || loose)
+            names << word;
+        return; // strict: an address, pipe:1 ...
     }
-    if (word.startsWith(QLatin1Char('[')) && word.contains(QLatin1Char(']')))
-        add_names(word.mid(word.indexOf(QLatin1Char(']')) + 1), loose, names, depth + 1);
-    if (word.contains(QLatin1Char('|')))
-        for (const QString &part : word.split(QLatin1Char('|'), Qt::SkipEmptyParts))
-            add_names(part, loose, names, depth + 1);
+    if (loose)
+        names << word;
+    const QString protocol = word.left(scheme - 1).toLower();
+    const bool listing = protocol == QLatin1String("tee") || protocol == QLatin1String("concat");
+    add_names(rest, loose, listing ? List::protocol : List::none, names, depth + 1);
 }
 
-QStringList names_of(const QString &word, bool loose)
+QStringList names_of(const QString &word, bool loose, List list = List::none)
 {
     QStringList names;
-    add_names(word, loose, names);
+    add_names(word, loose, list, names);
     names.removeDuplicates();
     return names;
 }
@@ -283,16 +295,20 @@ struct Reader {
 
     void read(const QString &word) { r.reads << names_of(word, true); }
     void other(const QString &word) { r.others << word; }
-    void write(const QString &word)
+    void write(const QString &word, List list = List::none)
     {
-        r.writes << names_of(word, false);
-        other(word); // every form of it is compared with what is read
+        r.writes << names_of(word, false, list);
+        if (list == List::none)
+            other(word); // every form of it is compared with what is read
+        else
+            r.others << names_of(word, true, list);
     }
 
     void ffmpeg(int from)
     {
         bool after_dashdash = false;
         bool value_taken_from_i = false; // an option that wanted a value met -i
+        QString format; // -f for the next input or output
         for (int i = from; i < end; ++i) {
             const QString &word = words.at(i);
             if (!after_dashdash && word == QLatin1String("--")) {
@@ -301,7 +317,8 @@ struct Reader {
             }
             if (after_dashdash || !is_option(word)) {
                 after_dashdash = false;
-                write(word);
+                write(word, format == QLatin1String("tee") ? List::tee_muxer : List::none);
+                format.clear();
                 last_output = i == end - 1 ? word : QString();
                 continue;
             }
@@ -317,6 +334,7 @@ struct Reader {
                         other(input);
                 }
                 value_taken_from_i = false;
+                format.clear();
                 continue;
             }
             value_taken_from_i = false;
@@ -331,6 +349,8 @@ struct Reader {
                 continue;
             }
             const QString &value = words.at(++i);
+            if (base == QLatin1String("f"))
+                format = value;
             if (ffmpeg_reading().contains(base))
                 read(value);
             else if (ffmpeg_writing().contains(base))
@@ -345,8 +365,7 @@ struct Reader {
         if (scheme_length(last) == 5 && last.startsWith(QLatin1String("file:")))
             last = last.mid(5);
         if (!last.isEmpty() && last != QLatin1String("-") && scheme_length(last) == 0
-            && !last.contains(QLatin1Char('|')) && !last.startsWith(QLatin1Char('['))
-            && number_pattern(last).isEmpty())
+            && number_pattern(last).isEmpty() && r.writes.contains(last))
             r.target = last;
     }
 
@@ -500,9 +519,11 @@ QStringList existing_writes(const CommandFiles &files)
     const bool numbered = files.tool && files.tool->grammar == Grammar::ffmpeg;
     QStringList found;
     for (const QString &w : files.writes) {
-        const QStringList produced = numbered && !number_pattern(w).isEmpty()
-            ? produced_files(w)
-            : (plain_file(w) ? QStringList{full_path(w)} : QStringList());
+        // A name with a number may be written as it stands, by a muxer
+        // that knows no patterns.
+        QStringList produced = plain_file(w) ? QStringList{full_path(w)} : QStringList();
+        if (numbered && !number_pattern(w).isEmpty())
+            produced << produced_files(w);
         for (const QString &f : produced) {
             bool known = false;
             for (const QString &g : found)
