@@ -80,11 +80,11 @@ class ConvertFilesTest : public QObject {
         zarvoform->Convert_Button->click();
     }
 
-    // Types the command, as the user may, and converts the selected file
-    // with the encoder it names checked.
-    void convert_typed(const QString &command)
+    // Types the command, as the user may, and converts the selected file,
+    // with the encoder it names checked unless told otherwise.
+    void convert_typed(const QString &command, bool check_its_encoder = true)
     {
-        if (command.startsWith("mencoder"))
+        if (check_its_encoder && command.startsWith("mencoder"))
             zarvoform->mencoderrad->setChecked(true);
         zarvoform->Command_Memo->setPlainText(expand(command));
         convert();
@@ -298,7 +298,7 @@ private slots:
         boxes->answers = {true};
         {
             const testutil::ScopedPath scoped(path);
-            convert_typed(command);
+            convert_typed(command, false);
         }
         if (!error.isEmpty()) {
             QCOMPARE(boxes->errors, QStringList{error});
