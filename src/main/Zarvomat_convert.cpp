@@ -236,9 +236,8 @@ void Tzarvoform::Convert_ButtonClick()
 // The checks every job makes before anything is deleted or started: no
 // shell syntax, nothing written over the selected file, a file the command
 // reads or the configuration file, and the encoder found, behind a wrapper
-// too. A refusal is shown and gives false, after the sequence's flag has
-// gone (the box's own event loop runs the timer); a missing program raises
-// "Executable not found".
+// too. A refusal is shown and gives false, the sequence of sequence_flag
+// ended first; a missing program raises "Executable not found".
 bool Tzarvoform::job_allowed(const CommandFiles &files, const QString &selected, bool *sequence_flag)
 {
     QString refusal, file;
