@@ -186,8 +186,8 @@ void Tprogressform::finish()
         end_stopped();
         return;
     }
-    if (ivtv_mode)
-        return;
+    // A recording that ends without Stop (no device, a device gone, the
+    // encoder's own error) is reported as a conversion is.
     set_bar(progress::end_position(tool, cur_pos, bar_pos_, max_val));
     IdleTimer1->stop();
     setWindowTitle(QStringLiteral("Finished !"));
