@@ -246,6 +246,18 @@ void Tprogressform::end_recording()
         Process1->Terminate();
 }
 
+void Tprogressform::set_job_buttons(bool running)
+{
+    // Qt hands the focus of a disabled Stop on to "View Program Output",
+    // where the next Space would open that window.
+    const bool stop_had_focus = focusWidget() == stop_button;
+    close_button->setEnabled(!running);
+    out_button->setEnabled(!running);
+    stop_button->setEnabled(running);
+    if (stop_had_focus && !running)
+        close_button->setFocus();
+}
+
 void Tprogressform::out_buttonClick()
 {
     lcl::guard([&] {

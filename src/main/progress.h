@@ -24,6 +24,9 @@ public:
     // Sends a running recording the termination signal, so that it closes
     // its file after the program has gone; anything else is left alone.
     void end_recording();
+    // Close and "View Program Output" while no job runs, Stop while one
+    // runs.
+    void set_job_buttons(bool running);
 
     // Takes one read of the job's output: keeps it, watches for the success
     // marker and the failure lines and moves the bar when the read's tail
