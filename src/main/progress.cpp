@@ -242,7 +242,8 @@ void Tprogressform::end_stopped()
 // conversion finishes its own.
 void Tprogressform::end_recording()
 {
-    if (ivtv_mode && IdleTimer1->isActive() && Process1 && Process1->Running())
+    if (ivtv_mode && IdleTimer1->isActive() && Process1 && Process1->Running()
+        && !Process1->Guarded())
         Process1->Terminate();
 }
 
