@@ -656,14 +656,15 @@ private slots:
         QTemporaryDir dir;
         const QString script = dir.path() + "/wrapper";
         const QString notes = dir.path() + "/terms";
+        // Each of them ends after a minute all the same, should the test fail.
         make_executable(script,
                         "#!/bin/sh\n"
                         "notes=$1\n"
                         "( trap 'echo grandchild >> \"$notes\"; exit 0' TERM; echo ready;"
-                        " while :; do sleep 0.1; done ) &\n"
+                        " sleep 60 ) &\n"
                         "[ \"$2\" = stay ] || exit 4\n"
                         "trap 'echo child >> \"$notes\"; exit 5' TERM\n"
-                        "while :; do sleep 0.1; done\n");
+                        "sleep 60\n");
         TProcess p;
         p.ApartFromTerminal = true;
         p.CommandLine = QStringLiteral("%1 %2 %3").arg(quote_path(script), quote_path(notes),

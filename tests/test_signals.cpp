@@ -245,14 +245,19 @@ private slots:
     // no guard. Then whatever a failed test left running goes.
     void cleanup()
     {
-        if (!QTest::currentTestFailed() && job_ > 0)
-            QVERIFY2(testutil::wait_until(no_children, 15000), "a process of the job is left");
-        if (program_ > 0)
-            ::kill(program_, SIGKILL);
+        const bool left = !QTest::currentTestFailed() && !testutil::wait_until(no_children, 15000);
         if (job_ > 0)
             ::kill(-job_, SIGKILL);
-        testutil::wait_until(no_children, 15000);
+        // Each process comes to the test as its parent goes.
+        testutil::wait_until(
+            [] {
+                for (const pid_t pid : children_of(::getpid()))
+                    ::kill(pid, SIGKILL);
+                return no_children();
+            },
+            15000);
         program_ = job_ = -1;
+        QVERIFY2(!left, "a process of the job is left");
     }
 
     void cleanupTestCase()
