@@ -59,7 +59,9 @@ int stop_and_check()
     const QList<pid_t> members = children_of(job) << job;
     progressform->stop_button->click();
     if (!testutil::wait_until(
-            [] { return progressform->Memo1->toPlainText().endsWith(QLatin1String("<<<Aborted !>>>")); },
+            [] {
+                return progressform->Memo1->toPlainText().endsWith(QLatin1String("<<<Aborted !>>>"));
+            },
             30000)) {
         std::fprintf(stderr, "the stopped job does not end\n");
         return 3;
@@ -162,7 +164,8 @@ class SignalsTest : public QObject {
         posix_spawnattr_init(&attr);
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attr, 0);
-        const int spawned = ::posix_spawn(&program_, self.constData(), nullptr, &attr, argv.data(), environ);
+        const int spawned =
+            ::posix_spawn(&program_, self.constData(), nullptr, &attr, argv.data(), environ);
         posix_spawnattr_destroy(&attr);
         if (spawned != 0)
             return -1;
@@ -184,6 +187,8 @@ class SignalsTest : public QObject {
     // status 0 when it ends by itself.
     bool end_program(Ending ending, int signal = 0)
     {
+        if (program_ <= 0)
+            return false;
         if (ending != kByItself)
             ::kill(ending == kToGroup ? -program_ : program_, signal);
         int status = 0;
@@ -330,7 +335,8 @@ private slots:
     {
         QFETCH(bool, stop);
         const testutil::FakeProgram wrapper(
-            QStringLiteral("ffmpeg"), "#!/bin/sh\n" + QFile::encodeName(quote_path(real_ffmpeg_)) + " \"$@\"\n");
+            QStringLiteral("ffmpeg"),
+            "#!/bin/sh\n" + QFile::encodeName(quote_path(real_ffmpeg_)) + " \"$@\"\n");
         const QString record = out_ + QStringLiteral("/record.mp4");
         const pid_t job = start_program(testutil::recording_command(record), stop ? "stop" : "run");
         QVERIFY(job > 0);
