@@ -888,10 +888,8 @@ private slots:
         QVERIFY(log_text().contains("----------->Success !"));
     }
 
-    // No capture device here, so a recording ends at once; its window then
-    // waits for a Stop that the timer has disabled. A sequence armed
-    // afterwards still starts: before its first job it waits for nothing
-    // but the process.
+    // No capture device here, so a recording ends at once and is reported
+    // as failed. A sequence armed afterwards starts.
     void sequenceAfterAnEndedRecording()
     {
         zarvoform->ivtv_check->setChecked(true);
@@ -901,12 +899,10 @@ private slots:
         click_convert(); // records with an empty input list
         QCOMPARE(boxes->questions.size(), 1);
         QVERIFY(!QFileInfo::exists(out + "/record.avi"));
+        QVERIFY(testutil::wait_until(sequence_done, 10000));
         QCOMPARE(log_lines(), (QStringList{"Recording from IVTV Device",
-                                           "Press \"Stop\" to finish recording"}));
-        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }, 10000));
-        QTest::qWait(1200);
-        QVERIFY(!progressform->stop_button->isEnabled());
-        QVERIFY(progressform->IdleTimer1->isActive());
+                                           "Press \"Stop\" to finish recording",
+                                           "----------->FAILED !"}));
 
         zarvoform->ivtv_check->setChecked(false);
         add_files({clips[0], clips[1]});

@@ -484,23 +484,48 @@ private slots:
         QVERIFY2(testutil::decodes_whole(target, 3, &why), qPrintable(why));
     }
 
-    // Recording follows nothing and ends only by Stop.
-    void recording()
+    // A recording that ends without Stop (its source runs dry, there is no
+    // device) is reported as a conversion is, and the controls come back.
+    void recordingThatEndsByItself_data()
     {
+        QTest::addColumn<QString>("command"); // empty: the program's own, for the device
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QString>("output"); // in the output window
+        QTest::newRow("the source ends")
+            << "ffmpeg -f lavfi -i testsrc=duration=1:size=160x120:rate=25 -y %1"
+            << "----------->Success !" << "muxing overhead";
+        QTest::newRow("no device") << QString() << "----------->FAILED !" << "/dev/video0";
+    }
+    void recordingThatEndsByItself()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, verdict);
+        QFETCH(QString, output);
+        const QString out = work(QStringLiteral("recording ends"));
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        zarvoform->DirectoryEdit1->setText(out);
         zarvoform->ivtv_check->setChecked(true);
-        lcl::guard([&] { zarvoform->start_job(QStringLiteral("ffmpeg -version"), 1, 1, 1); });
-        QVERIFY(boxes_->errors.isEmpty());
-        QCOMPARE(log(), QStringLiteral("Recording from IVTV Device\nPress \"Stop\" to finish recording"));
-        QVERIFY(testutil::wait_until([] { return !zarvoform->Process1->Running(); }));
-        QTest::qWait(400);
-        QVERIFY(progressform->IdleTimer1->isActive());
-        QCOMPARE(progressform->windowTitle(), QStringLiteral("Encoding ... Please Wait !"));
-        QVERIFY(progressform->out_buf.contains(QLatin1String("ffmpeg version")));
-        // Stop is disabled once no process runs; its handler still ends the recording.
-        progressform->stop_buttonClick();
-        QVERIFY(!progressform->IdleTimer1->isActive());
-        QCOMPARE(last_log_line(), QStringLiteral("<<<Aborted !>>>"));
-        QCOMPARE(Output_Form->Memo1->toPlainText(), QString());
+        if (command.isEmpty())
+            zarvoform->Create_Command_Button->click();
+        else
+            zarvoform->Command_Memo->setPlainText(command.arg(q(out + QStringLiteral("/record.avi"))));
+        click_enabled(zarvoform->Convert_Button);
+        QVERIFY2(boxes_->errors.isEmpty() && boxes_->questions.isEmpty(),
+                 qPrintable(boxes_->errors.join('|') + boxes_->questions.join('|')));
+        QVERIFY(progressform->ivtv_mode);
+        QVERIFY(testutil::wait_until([] { return !progressform->IdleTimer1->isActive(); }, 30000));
+        QCOMPARE(progressform->windowTitle(), QStringLiteral("Finished !"));
+        QCOMPARE(log(), QStringLiteral("Recording from IVTV Device\nPress \"Stop\" to finish "
+                                       "recording\n")
+                     + verdict);
+        QVERIFY2(Output_Form->Memo1->toPlainText().contains(output),
+                 qPrintable(Output_Form->Memo1->toPlainText()));
+        // its busy bar stands still
+        QVERIFY(progressform->ProgressBar1->maximum() > progressform->ProgressBar1->minimum());
+        QVERIFY(testutil::wait_until([] { return zarvoform->Convert_Button->isEnabled(); }, 5000));
+        QVERIFY(!progressform->stop_button->isEnabled());
+        QVERIFY(progressform->close_button->isEnabled() && progressform->out_button->isEnabled());
         zarvoform->ivtv_check->setChecked(false);
     }
 

@@ -555,34 +555,43 @@ private slots:
     // A child that must end with the program gets the termination signal
     // once when the program's side of it goes (here the process object),
     // none more when Terminate has sent it, and none when it has ended by
-    // itself; it leaves no process behind.
+    // itself; one that is still there once the grace has passed is killed.
+    // It leaves no process behind.
     void ends_with_program_data()
     {
         QTest::addColumn<bool>("ends");
         QTest::addColumn<bool>("terminate");
         QTest::addColumn<bool>("keep"); // the object outlives the child
+        QTest::addColumn<bool>("stubborn"); // takes far longer than the grace
         QTest::addColumn<QByteArray>("terms");
-        QTest::newRow("not asked for") << false << false << false << QByteArray();
-        QTest::newRow("the program ends") << true << false << false << QByteArray("term\n");
+        QTest::newRow("not asked for") << false << false << false << false << QByteArray();
+        QTest::newRow("the program ends") << true << false << false << false << QByteArray("term\n");
+        QTest::newRow("the program ends, the child stays")
+            << true << false << false << true << QByteArray("term\n");
         QTest::newRow("terminated, then the program ends")
-            << true << true << false << QByteArray("term\n");
-        QTest::newRow("ends by itself") << true << false << true << QByteArray();
+            << true << true << false << false << QByteArray("term\n");
+        QTest::newRow("ends by itself") << true << false << true << false << QByteArray();
     }
     void ends_with_program()
     {
         QFETCH(bool, ends);
         QFETCH(bool, terminate);
         QFETCH(bool, keep);
+        QFETCH(bool, stubborn);
         QFETCH(QByteArray, terms);
         QTemporaryDir dir;
         const QString file = dir.path() + "/terms";
         auto p = std::make_unique<TProcess>();
         p->EndsWithProgram = ends;
-        // Notes each termination signal and ends after a second all the same.
+        if (stubborn)
+            p->TerminateGraceMs = 300;
+        // Notes each termination signal and ends after a second all the
+        // same (a stubborn one after a thousand).
         p->CommandLine = QStringLiteral("sh -c 'trap \"echo term >> $0\" TERM; echo ready; n=0; "
-                                        "while [ $n -lt 10 ]; do sleep 0.1; n=$((n+1)); done; "
+                                        "while [ $n -lt %2 ]; do sleep 0.1; n=$((n+1)); done; "
                                         "exit 3' \"%1\"")
-                             .arg(file);
+                             .arg(file)
+                             .arg(stubborn ? 10000 : 10);
         p->Options = poUsePipes | poStderrToOutPut;
         p->Execute();
         const pid_t pid = p->ProcessID();
@@ -600,11 +609,94 @@ private slots:
             p.reset();
             int status = 0;
             QVERIFY(testutil::wait_for_child(pid, status));
-            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+            if (stubborn)
+                QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            else
+                QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 3);
         }
         QCOMPARE(testutil::read_file(file), terms);
         QVERIFY(testutil::wait_until(
             [] { return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }, 10000));
+    }
+
+    // A job apart from the terminal leads a session and process group of
+    // its own from the moment Execute returns; other children stay in the
+    // program's.
+    void own_session_data()
+    {
+        QTest::addColumn<bool>("apart");
+        QTest::addColumn<bool>("guarded");
+        QTest::newRow("apart") << true << false;
+        QTest::newRow("guarded") << false << true;
+        QTest::newRow("in the program's group") << false << false;
+    }
+    void own_session()
+    {
+        QFETCH(bool, apart);
+        QFETCH(bool, guarded);
+        TProcess p;
+        p.ApartFromTerminal = apart;
+        p.EndsWithProgram = guarded;
+        p.CommandLine = QStringLiteral("sleep 30");
+        p.Execute();
+        const pid_t pid = p.ProcessID();
+        const pid_t group = apart || guarded ? pid : ::getpgrp();
+        QCOMPARE(::getpgid(pid), group);
+        QCOMPARE(::getsid(pid), apart || guarded ? pid : ::getsid(0));
+        p.Terminate();
+        QVERIFY(testutil::wait_until([&] { return !p.Running(); }, 10000));
+        QCOMPARE(p.ExitStatus(), 128 + SIGTERM);
+    }
+
+    // The job is its process group: it runs while a process the child
+    // started lives on after the child (a wrapper that forks rather than
+    // execs), and Terminate reaches each of them once.
+    void group_is_the_job_data()
+    {
+        QTest::addColumn<bool>("childStays");
+        QTest::addColumn<QStringList>("terms"); // sorted
+        QTest::newRow("the child has ended") << false << QStringList{"grandchild"};
+        QTest::newRow("both run") << true << QStringList{"child", "grandchild"};
+    }
+    void group_is_the_job()
+    {
+        QFETCH(bool, childStays);
+        QFETCH(QStringList, terms);
+        QTemporaryDir dir;
+        const QString script = dir.path() + "/wrapper";
+        const QString notes = dir.path() + "/terms";
+        // Each of them ends after a minute all the same, should the test fail.
+        make_executable(script,
+                        "#!/bin/sh\n"
+                        "notes=$1\n"
+                        "( trap 'echo grandchild >> \"$notes\"; exit 0' TERM; echo ready;"
+                        " sleep 60 ) &\n"
+                        "[ \"$2\" = stay ] || exit 4\n"
+                        "trap 'echo child >> \"$notes\"; exit 5' TERM\n"
+                        "sleep 60\n");
+        TProcess p;
+        p.ApartFromTerminal = true;
+        p.CommandLine = QStringLiteral("%1 %2 %3").arg(quote_path(script), quote_path(notes),
+                                                      childStays ? "stay" : "go");
+        p.Options = poUsePipes | poStderrToOutPut;
+        p.Execute();
+        const pid_t pid = p.ProcessID();
+        QVERIFY(testutil::wait_until([&] { return p.NumBytesAvailable() >= 6; }, 10000));
+        if (!childStays) {
+            QVERIFY(testutil::wait_until([&] { return p.Running() && testutil::child_gone(pid); },
+                                         10000));
+            QTest::qWait(300);
+            QVERIFY2(p.Running(), "the job ended with its first process");
+            QCOMPARE(p.ExitStatus(), -1);
+        }
+        p.Terminate();
+        QVERIFY(testutil::wait_until([&] { return !p.Running(); }, 10000));
+        QStringList noted =
+            QString::fromLatin1(testutil::read_file(notes)).split('\n', Qt::SkipEmptyParts);
+        noted.sort();
+        QCOMPARE(noted, terms);
+        QCOMPARE(p.ExitStatus(), childStays ? 5 : 4);
+        QVERIFY(::kill(-pid, 0) != 0 && errno == ESRCH); // every one reaped
     }
 
     // A program that cannot be executed is not found: the start fails

@@ -177,7 +177,7 @@ private slots:
     }
 
     // Only Stop ends a recording; once the program has ended nothing could,
-    // so quitting sends it the termination signal, whichever way the
+    // so its guard sends it the termination signal, whichever way the
     // program ends. Nothing kills it: it closes its file after the program
     // has gone.
     void quitEndsARecording_data()

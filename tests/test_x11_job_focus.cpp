@@ -1,6 +1,7 @@
-// The main window's keyboard focus after a job, on a real X server: Convert
-// and the encoder buttons are disabled while a job runs, so Qt moves the
-// focus off them, and the next key the user presses goes wherever it is.
+// The keyboard focus after a job, on a real X server: Convert and the
+// encoder buttons are disabled while a job runs, and Stop once it has
+// ended, so Qt moves the focus off them, and the next key the user presses
+// goes wherever it is.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include "app/app.h"
 #include "main/Zarvomat.h"
+#include "main/outshow.h"
 #include "main/progress.h"
 #include "platform/process.h"
 #include "support/testutil.h"
@@ -207,6 +209,28 @@ private slots:
         QVERIFY(testutil::wait_until(all_done, 60000));
         QVERIFY(zarvoform->isActiveWindow());
         QCOMPARE(QApplication::focusWidget(), expected);
+    }
+
+    // Stop pressed by Space: once it turns off, the focus is on Close, so
+    // the next Space closes the window instead of opening the output.
+    void focusOnCloseAfterStop()
+    {
+        zarvoform->ivtv_check->setChecked(true);
+        zarvoform->Command_Memo->setPlainText(
+            QStringLiteral("ffmpeg -re -f lavfi -i testsrc=size=160x120:rate=25 -y ")
+            + quote_path(out_ + QStringLiteral("/record.avi")));
+        convert_by_space();
+        QVERIFY(progressform->stop_button->isEnabled());
+        progressform->stop_button->setFocus();
+        QTest::keyClick(progressform->windowHandle(), Qt::Key_Space);
+        QVERIFY(testutil::wait_until(all_done, 30000));
+        QVERIFY(progressform->Memo1->toPlainText().endsWith(QLatin1String("<<<Aborted !>>>")));
+        QVERIFY(progressform->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), progressform->close_button);
+
+        QTest::keyClick(progressform->windowHandle(), Qt::Key_Space);
+        QVERIFY(!progressform->isVisible());
+        QVERIFY(!Output_Form->isVisible());
     }
 };
 

@@ -380,8 +380,7 @@ void Tzarvoform::FormClose()
         cfg.DeleteValue(QStringLiteral("OUTPATH"));
         cfg.Close();
     }
-    // Nothing could reach a recording once the program has ended, and only
-    // Stop ends one.
+    // Nothing could reach a recording once the program has ended.
     if (progressform)
         progressform->end_recording();
     // An encoder left running may not have read its pass log yet (quitting

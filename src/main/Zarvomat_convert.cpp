@@ -331,11 +331,9 @@ void Tzarvoform::set_job_controls(bool running)
     if (starts)
         focus_before_job_ = focusWidget();
     Convert_Button->setEnabled(!running);
-    progressform->close_button->setEnabled(!running);
-    progressform->out_button->setEnabled(!running);
+    progressform->set_job_buttons(running);
     RadioGroup1->setEnabled(!running);
     CheckGroup1->setEnabled(!running);
-    progressform->stop_button->setEnabled(running);
     if (starts)
         focus_moved_to_ = focusWidget();
     // The main window is mostly inactive then: the focus is kept for when

@@ -39,6 +39,8 @@ void Tzarvoform::start_job(const QString &command, int row, int file_no, int fil
 
     Process1->CommandLine = command;
     Process1->Options = poUsePipes | poStderrToOutPut | poNoConsole;
+    // The terminal's signals (Ctrl+C, a closed terminal) are the program's.
+    Process1->ApartFromTerminal = true;
     // A recording would fill the disk once no Stop can reach it; a
     // conversion finishes its file when the program has gone.
     Process1->EndsWithProgram = recording;

@@ -186,8 +186,8 @@ void Tprogressform::finish()
         end_stopped();
         return;
     }
-    if (ivtv_mode)
-        return;
+    // A recording that ends without Stop (no device, a device gone, the
+    // encoder's own error) is reported as a conversion is.
     set_bar(progress::end_position(tool, cur_pos, bar_pos_, max_val));
     IdleTimer1->stop();
     setWindowTitle(QStringLiteral("Finished !"));
@@ -242,8 +242,21 @@ void Tprogressform::end_stopped()
 // conversion finishes its own.
 void Tprogressform::end_recording()
 {
-    if (ivtv_mode && IdleTimer1->isActive() && Process1 && Process1->Running())
+    if (ivtv_mode && IdleTimer1->isActive() && Process1 && Process1->Running()
+        && !Process1->Guarded())
         Process1->Terminate();
+}
+
+void Tprogressform::set_job_buttons(bool running)
+{
+    // Qt hands the focus of a disabled Stop on to "View Program Output",
+    // where the next Space would open that window.
+    const bool stop_had_focus = focusWidget() == stop_button;
+    close_button->setEnabled(!running);
+    out_button->setEnabled(!running);
+    stop_button->setEnabled(running);
+    if (stop_had_focus && !running)
+        close_button->setFocus();
 }
 
 void Tprogressform::out_buttonClick()

@@ -21,9 +21,13 @@ public:
                   bool *batch_ref, bool *twopass_ref, bool *batch_twopass_ref,
                   const QString &tool);
 
-    // Sends a running recording the termination signal, so that it closes
-    // its file after the program has gone; anything else is left alone.
+    // The program ends: a running recording is ended as Stop does, by its
+    // guard once the program has gone (or now, when it has none); anything
+    // else is left alone.
     void end_recording();
+    // Close and "View Program Output" while no job runs, Stop while one
+    // runs.
+    void set_job_buttons(bool running);
 
     // Takes one read of the job's output: keeps it, watches for the success
     // marker and the failure lines and moves the bar when the read's tail

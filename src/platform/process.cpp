@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "platform/descriptors.h"
 #include "platform/errors.h"
 
 #include <QFile>
@@ -9,13 +10,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using descriptors::close_fd;
 
 namespace {
 
@@ -27,13 +28,6 @@ bool is_separator(QChar c)
 bool is_quote(QChar c)
 {
     return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
-
-void close_fd(int &fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
 }
 
 // Keeps a new descriptor clear of 0..2 so that the child's dup2 onto its
@@ -62,40 +56,146 @@ int nice_value(TProcessPriority p)
     return 0;
 }
 
-void close_all_from(int first, int max_fd)
+// How a reaped child ended, as a shell tells it.
+int status_code(int status)
 {
-    if (::close_range(first, ~0U, 0) != 0)
-        for (int fd = first; fd < max_fd; ++fd)
-            ::close(fd);
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
 }
 
-// The guard of a child that must end with the program: a copy of the
-// program that only waits, forked beside the child. Once the program has
-// gone, however it went, the end of the pipe that only the program writes
-// to reaches it, and it sends the child the termination signal; it ends
-// when the child does. Runs after fork, so it makes plain system calls
-// only; every signal is blocked in it.
-[[noreturn]] void run_guard(int program_end, int child, int max_fd)
-{
-    ::prctl(PR_SET_NAME, "zarvo guard");
-    // It keeps nothing else of the program's open.
-    if (::dup2(program_end, 0) < 0 || ::dup2(child, 1) < 0)
-        ::_exit(1);
-    close_all_from(2, max_fd);
-    pollfd watched[2] = {{0, POLLIN, 0}, {1, POLLIN, 0}};
-    for (;;) {
-        if (::poll(watched, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            ::_exit(1);
-        }
-        if (watched[1].revents) // the child has ended
-            ::_exit(0);
-        if (watched[0].revents) { // the program has ended
-            ::syscall(SYS_pidfd_send_signal, 1, SIGTERM, nullptr, 0);
-            ::_exit(0);
+// Everything the child needs, prepared before fork: after it, the child may
+// only make plain system calls.
+struct ChildPlan {
+    ChildPlan(const QString &program, const QStringList &words) : path(QFile::encodeName(program))
+    {
+        args.reserve(words.size());
+        for (const QString &w : words)
+            args.push_back(QFile::encodeName(w));
+        for (QByteArray &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+    }
+    ChildPlan(const ChildPlan &) = delete;
+    ChildPlan &operator=(const ChildPlan &) = delete;
+
+    QByteArray path;
+    std::vector<QByteArray> args;
+    std::vector<char *> argv; // into args
+    bool use_pipes = false;
+    bool joined = false;  // standard error into the output pipe
+    bool apart = false;   // a session and group of its own
+    bool guarded = false; // waits for its guard before exec
+    bool set_nice = false;
+    int nice = 0;
+};
+
+// The descriptors of one start; whatever is still held is closed on leaving.
+struct ChildFds {
+    ChildFds() = default;
+    ChildFds(const ChildFds &) = delete;
+    ChildFds &operator=(const ChildFds &) = delete;
+    ~ChildFds()
+    {
+        close_fd(null_in);
+        close_fd(null_out);
+        for (int *fds : {output, session_made, guard_ready}) {
+            close_fd(fds[0]);
+            close_fd(fds[1]);
         }
     }
+
+    // The child's input is the null device, so a question on standard input
+    // (ffmpeg's "Overwrite? [y/N]") reads end of input instead of waiting.
+    // Standard error that nobody reads goes there too, so it cannot stall.
+    bool open(const ChildPlan &plan)
+    {
+        null_in = above_std(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        null_out = above_std(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        bool ok = null_in >= 0 && null_out >= 0;
+        if (plan.use_pipes)
+            ok = ok && make_pipe(output);
+        if (plan.apart)
+            ok = ok && make_pipe(session_made);
+        if (plan.guarded)
+            ok = ok && make_pipe(guard_ready);
+        return ok;
+    }
+
+    int null_in = -1;
+    int null_out = -1;
+    int output[2] = {-1, -1};       // the child's output; [0] is the program's end
+    int session_made[2] = {-1, -1}; // ends once the child leads its group
+    int guard_ready[2] = {-1, -1};  // a guarded child waits on it for its guard
+
+private:
+    static bool make_pipe(int (&fds)[2])
+    {
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        fds[0] = above_std(fds[0]);
+        fds[1] = above_std(fds[1]);
+        return fds[0] >= 0 && fds[1] >= 0;
+    }
+};
+
+// Reads one byte through interruptions: 1, or 0 at the pipe's end.
+ssize_t read_byte(int fd)
+{
+    char c;
+    ssize_t k;
+    do {
+        k = ::read(fd, &c, 1);
+    } while (k < 0 && errno == EINTR);
+    return k;
+}
+
+// The child's side, right after fork: plain system calls only. Every
+// signal is blocked when it begins.
+[[noreturn]] void run_child(const ChildPlan &plan, const ChildFds &fds)
+{
+    if (plan.apart)
+        job::leave_terminal(fds.session_made[1]);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction act {};
+        if (::sigaction(sig, nullptr, &act) == 0 && act.sa_handler != SIG_IGN
+            && act.sa_handler != SIG_DFL) {
+            act = {};
+            act.sa_handler = SIG_DFL;
+            ::sigaction(sig, &act, nullptr);
+        }
+    }
+    if (plan.guarded) {
+        // Had the program ended before its guard ran, nothing would end
+        // this child.
+        ::close(fds.guard_ready[1]);
+        if (read_byte(fds.guard_ready[0]) != 1)
+            ::_exit(128 + SIGTERM);
+    }
+    const int child_out = plan.use_pipes ? fds.output[1] : fds.null_out;
+    const int child_err = plan.use_pipes && plan.joined ? fds.output[1] : fds.null_out;
+    if (::dup2(fds.null_in, 0) < 0 || ::dup2(child_out, 1) < 0 || ::dup2(child_err, 2) < 0)
+        ::_exit(127);
+    // Only the three standard descriptors go to the program.
+    descriptors::close_all_from(3);
+    // A closed pipe must not end the child: when the program quits while an
+    // encoder runs, the encoder finishes its file, its writes to the pipe
+    // just fail. Ignoring SIGPIPE is not enough: mencoder sets a handler of
+    // its own that stops the encoding. A blocked signal stays blocked
+    // across exec and whatever handler is set.
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ign, nullptr);
+    sigset_t pipe_only;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    ::sigprocmask(SIG_SETMASK, &pipe_only, nullptr);
+    if (plan.set_nice)
+        ::setpriority(PRIO_PROCESS, 0, plan.nice); // a refused raise is no error
+    ::execv(plan.path.constData(), plan.argv.data());
+    ::_exit(127);
 }
 
 } // namespace
@@ -202,9 +302,10 @@ TProcess::TProcess() = default;
 
 TProcess::~TProcess()
 {
+    // A job that has ended needs its guard no more; one that runs on is
+    // left to it: the guard's pipe closes with this object.
+    reap(false);
     close_pipes();
-    // Its guard, left alone, takes this for the program's end.
-    close_fd(guard_fd_);
 }
 
 void TProcess::close_pipes()
@@ -215,148 +316,53 @@ void TProcess::close_pipes()
 
 void TProcess::Execute()
 {
-    drop_guard();
+    guard_.disarm();
     close_pipes();
     kept_.clear();
     exit_status_ = -1;
+    child_status_ = -1;
 
     const QStringList words = split_command_line(CommandLine);
-    const QString program = command_program(CommandLine);
+    ChildPlan plan(command_program(CommandLine), words);
+    plan.use_pipes = Options & poUsePipes;
+    plan.joined = Options & poStderrToOutPut;
+    plan.guarded = EndsWithProgram;
+    plan.apart = ApartFromTerminal || plan.guarded;
+    plan.nice = nice_value(Priority);
+    plan.set_nice = Priority != ppNormal;
 
-    // Everything the child needs is prepared here: after fork it may only
-    // make plain system calls.
-    const QByteArray path = QFile::encodeName(program);
-    std::vector<QByteArray> args;
-    args.reserve(words.size());
-    for (const QString &w : words)
-        args.push_back(QFile::encodeName(w));
-    std::vector<char *> argv;
-    for (QByteArray &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const bool use_pipes = Options & poUsePipes;
-    const bool joined = Options & poStderrToOutPut;
-    const int nice = nice_value(Priority);
-    const bool set_nice = Priority != ppNormal;
-    const bool guarded = EndsWithProgram;
-    struct rlimit lim {};
-    const int max_fd =
-        ::getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY
-            ? static_cast<int>(qMin<rlim_t>(lim.rlim_cur, 65536))
-            : 65536;
-
-    // The child's input is the null device, so a question on standard input
-    // (ffmpeg's "Overwrite? [y/N]") reads end of input instead of waiting.
-    // Standard error that nobody reads goes there too, so it cannot stall.
-    int null_in = above_std(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    int null_out = above_std(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-    int out[2] = {-1, -1};
-    // A guarded child waits on go until its guard runs; the guard watches
-    // the end of guard.
-    int go[2] = {-1, -1};
-    int guard[2] = {-1, -1};
-    bool ok = null_in >= 0 && null_out >= 0;
-    const auto make_pipe = [&ok](int (&fds)[2]) {
-        ok = ok && ::pipe2(fds, O_CLOEXEC) == 0;
-        fds[0] = above_std(fds[0]);
-        fds[1] = above_std(fds[1]);
-        ok = ok && fds[0] >= 0 && fds[1] >= 0;
-    };
-    if (use_pipes)
-        make_pipe(out);
-    if (guarded) {
-        make_pipe(go);
-        make_pipe(guard);
-    }
-    const auto close_all = [&] {
-        close_fd(null_in);
-        close_fd(null_out);
-        for (int *fds : {out, go, guard}) {
-            close_fd(fds[0]);
-            close_fd(fds[1]);
-        }
-    };
-    if (!ok) {
-        close_all();
+    ChildFds fds;
+    if (!fds.open(plan))
         throw EProcess(QStringLiteral("Failed to create pipes"));
-    }
+    if (plan.apart)
+        job::adopt_orphans();
 
     // Until the child has set its signals up, a termination (a Stop at the
     // job's first moment) waits: it must not run our handlers in the child.
+    // The guard keeps every signal blocked.
     sigset_t all, old_mask;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &old_mask);
     const pid_t pid = ::fork();
-    if (pid == 0) {
-        for (int sig = 1; sig < NSIG; ++sig) {
-            struct sigaction act {};
-            if (::sigaction(sig, nullptr, &act) == 0 && act.sa_handler != SIG_IGN
-                && act.sa_handler != SIG_DFL) {
-                act = {};
-                act.sa_handler = SIG_DFL;
-                ::sigaction(sig, &act, nullptr);
-            }
-        }
-        if (guarded) {
-            // Had the program ended before its guard ran, nothing would
-            // end this child.
-            ::close(go[1]);
-            char c;
-            ssize_t k;
-            do {
-                k = ::read(go[0], &c, 1);
-            } while (k < 0 && errno == EINTR);
-            if (k != 1)
-                ::_exit(128 + SIGTERM);
-        }
-        const int child_out = use_pipes ? out[1] : null_out;
-        const int child_err = use_pipes && joined ? out[1] : null_out;
-        if (::dup2(null_in, 0) < 0 || ::dup2(child_out, 1) < 0 || ::dup2(child_err, 2) < 0)
-            ::_exit(127);
-        // Only the three standard descriptors go to the program.
-        close_all_from(3, max_fd);
-        // A closed pipe must not end the child: when the program quits
-        // while an encoder runs, the encoder finishes its file, its writes
-        // to the pipe just fail. Ignoring SIGPIPE is not enough: mencoder
-        // sets a handler of its own that stops the encoding. A blocked
-        // signal stays blocked across exec and whatever handler is set.
-        struct sigaction ign {};
-        ign.sa_handler = SIG_IGN;
-        ::sigaction(SIGPIPE, &ign, nullptr);
-        sigset_t pipe_only;
-        sigemptyset(&pipe_only);
-        sigaddset(&pipe_only, SIGPIPE);
-        ::sigprocmask(SIG_SETMASK, &pipe_only, nullptr);
-        if (set_nice)
-            ::setpriority(PRIO_PROCESS, 0, nice); // a refused raise is no error
-        ::execv(path.constData(), argv.data());
-        ::_exit(127);
+    if (pid == 0)
+        run_child(plan, fds);
+    if (pid > 0 && plan.apart) {
+        // Its group exists from here on, for Terminate and for reaping.
+        close_fd(fds.session_made[1]);
+        read_byte(fds.session_made[0]);
     }
-    if (pid > 0 && guarded) {
-        // Opened before anything can reap the child, so the guard cannot
-        // signal another process that got its number. Where the system
-        // cannot give a guard, the child runs without one.
-        const int child = above_std(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-        if (child >= 0) {
-            guard_pid_ = ::fork();
-            if (guard_pid_ == 0)
-                run_guard(guard[0], child, max_fd);
-            ::close(child);
-        }
-        if (guard_pid_ > 0)
-            std::swap(guard_fd_, guard[1]);
-        (void)::write(go[1], "g", 1);
+    if (pid > 0 && plan.guarded) {
+        // Where the system gives no guard, the child runs without one.
+        guard_.start(pid, TerminateGraceMs);
+        (void)::write(fds.guard_ready[1], "g", 1);
     }
     ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
-    if (pid < 0) {
-        close_all();
+    if (pid < 0)
         throw EProcess(QStringLiteral("Failed to Fork process"));
-    }
-    std::swap(out[0], out_fd_);
-    close_all();
+    std::swap(fds.output[0], out_fd_);
 
     pid_ = pid;
+    apart_ = plan.apart;
     running_ = true;
     terminated_ = false;
     killed_ = false;
@@ -368,45 +374,58 @@ void TProcess::Execute()
         WaitOnExit();
 }
 
-void TProcess::drop_guard()
-{
-    if (guard_pid_ > 0) {
-        // Killed, it cannot take the pipe's end below for the program's.
-        ::kill(guard_pid_, SIGKILL);
-        while (::waitpid(guard_pid_, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        guard_pid_ = -1;
-    }
-    close_fd(guard_fd_);
-}
-
 void TProcess::reap(bool block)
 {
     if (!running_)
         return;
-    int status = 0;
-    pid_t r;
-    do {
-        r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
-    } while (r < 0 && errno == EINTR);
-    if (r == pid_) {
-        running_ = false;
-        if (WIFEXITED(status))
-            exit_status_ = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            exit_status_ = 128 + WTERMSIG(status);
-    } else if (r < 0 && errno == ECHILD) {
-        running_ = false;
+    if (apart_) {
+        reap_group(block);
+    } else {
+        int status = 0;
+        pid_t r;
+        do {
+            r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+        } while (r < 0 && errno == EINTR);
+        if (r == pid_)
+            child_status_ = status_code(status);
+        running_ = r == 0;
     }
-    if (!running_)
-        drop_guard();
+    if (!running_) {
+        exit_status_ = child_status_;
+        guard_.disarm();
+    }
+}
+
+// Each process of the group that is ours to reap: the child, and the
+// orphans of its processes that have gone, which come to the program. When
+// none is left, the group is over.
+void TProcess::reap_group(bool block)
+{
+    for (;;) {
+        int status = 0;
+        const pid_t r = ::waitpid(-pid_, &status, block ? 0 : WNOHANG);
+        if (r == pid_)
+            child_status_ = status_code(status);
+        if (r > 0 || (r < 0 && errno == EINTR))
+            continue;
+        running_ = r == 0;
+        return;
+    }
+}
+
+void TProcess::signal_child(int sig)
+{
+    if (apart_)
+        job::signal(pid_, sig);
+    else
+        ::kill(pid_, sig);
 }
 
 bool TProcess::Running()
 {
     reap(false);
     if (running_ && terminated_ && !killed_ && kill_deadline_.hasExpired()) {
-        ::kill(pid_, SIGKILL);
+        signal_child(SIGKILL);
         killed_ = true;
     }
     return running_;
@@ -513,8 +532,8 @@ void TProcess::Terminate()
         return;
     // The guard would send a second one once the program has gone, and
     // ffmpeg gives its file's end up at a second termination signal.
-    drop_guard();
-    ::kill(pid_, SIGTERM);
+    guard_.disarm();
+    signal_child(SIGTERM);
     terminated_ = true;
     kill_deadline_.setRemainingTime(TerminateGraceMs);
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <sys/types.h>
 
+#include "platform/job_guard.h"
+
 enum TProcessOption {
     poUsePipes = 1,       // child's stdin/stdout/stderr are pipes
     poStderrToOutPut = 2, // stderr joins stdout, one stream in written order
@@ -41,7 +43,7 @@ public:
     TProcess();
     // Closes the pipes; a child that still runs is left alone (it ignores
     // the broken pipe, so it runs to its end), a terminated one too: no
-    // kill signal follows.
+    // kill signal follows. A guarded one is left to its guard.
     ~TProcess();
     TProcess(const TProcess &) = delete;
     TProcess &operator=(const TProcess &) = delete;
@@ -49,36 +51,42 @@ public:
     QString CommandLine;
     TProcessOptions Options = 0;
     TProcessPriority Priority = ppNormal;
-    // The child gets the termination signal, once, when the program ends,
-    // however it ends (a kill signal, the X server gone): for a recording,
-    // which nothing else would end. A small guard process, a copy of the
-    // program that only waits, is forked beside the child for that; it
-    // ends with the child, or sends nothing once Terminate has been called.
-    // (The system's parent-death signal comes again for each of the
-    // program's threads the child is handed to as they end, and ffmpeg
-    // drops its file's end at a second termination signal.)
+    // The child leads a session and process group of its own, and that
+    // group is the job (job_guard.h): the terminal's signals do not reach
+    // it, Running() is true while any process of the group lives (a
+    // wrapper's encoder that outlives the wrapper too), and Terminate
+    // signals the group. For encoder jobs; probes and the player stay in
+    // the program's group.
+    bool ApartFromTerminal = false;
+    // The job is ended by its guard (JobGuard) when the program ends,
+    // however it ends: for a recording, which nothing else would end.
+    // Implies ApartFromTerminal, as the guard signals the job's group.
     bool EndsWithProgram = false;
 
-    // How long Terminate lets a child close its files before the kill
-    // signal: a 1080p libx264 recording needs more than a second.
+    // How long Terminate, and a guard, let a job close its files before the
+    // kill signal: a 1080p libx264 recording needs more than a second.
     static constexpr int kTerminateGraceMs = 10000;
     int TerminateGraceMs = kTerminateGraceMs;
 
     // Starts the child. Raises EProcess: "Executable not found: "%s"",
     // "Cannot execute empty command-line", "Failed to create pipes",
     // "Failed to Fork process". A previous child's pipes are closed first.
+    // A child apart from the terminal leads its group when this returns.
     void Execute();
 
-    // Non-blocking; true from a successful start until the child has ended.
-    // The first test after the end reaps the child. After a Terminate whose
+    // Non-blocking; true from a successful start until the child (for a job
+    // apart from the terminal: every process of its group) has ended. The
+    // first test after the end reaps the child. After a Terminate whose
     // grace has run out it sends the kill signal, so someone must keep
     // asking (the program's timers do) for a stubborn child to be killed.
     bool Running();
     // How the last child ended, once reaped: its exit code when it exited,
     // 128 + the signal's number when a signal ended it (as a shell tells
-    // it). -1 while it runs, when no start succeeded, or when its end could
-    // not be learnt (reaped elsewhere).
+    // it). -1 while it (or its group) runs, when no start succeeded, or
+    // when its end could not be learnt (reaped elsewhere).
     int ExitStatus() const { return exit_status_; }
+    // Whether a guard will end the running job when the program ends.
+    bool Guarded() const { return guard_.armed(); }
 
     // Bytes that can be read from the output now without waiting (0 when it
     // cannot be told). Includes output kept while waiting on exit.
@@ -90,9 +98,10 @@ public:
     // failed read).
     QByteArray ReadBlocking(int max);
 
-    // Sends the termination signal and returns at once; Running() sends the
-    // kill signal once TerminateGraceMs have passed. A second call neither
-    // signals again nor restarts the grace. Its output stays readable.
+    // Sends the termination signal (to the job's group: each process gets
+    // it once) and returns at once; Running() sends the kill signal once
+    // TerminateGraceMs have passed. A second call neither signals again nor
+    // restarts the grace. Its output stays readable.
     void Terminate();
     // Waits until the child has ended (output keeps being collected); a
     // pending termination still kills it when its grace runs out.
@@ -106,17 +115,18 @@ private:
     void close_pipes();
     void drain_into_buffer();
     void reap(bool block);
-    // Ends the child's guard, which then sends nothing.
-    void drop_guard();
+    void reap_group(bool block);
+    void signal_child(int sig);
 
     pid_t pid_ = -1;
-    pid_t guard_pid_ = -1;
-    int guard_fd_ = -1; // its end closes when the program ends
+    bool apart_ = false; // the running child leads its own group
+    JobGuard guard_;
     bool running_ = false;
     bool terminated_ = false; // the termination signal went to this child
     bool killed_ = false;
     QDeadlineTimer kill_deadline_;
     int exit_status_ = -1;
+    int child_status_ = -1; // the direct child's, while its group runs on
     int out_fd_ = -1;
     bool out_eof_ = false;
     QByteArray kept_; // output read while waiting on exit

@@ -166,7 +166,9 @@ bool wait_for_child(pid_t pid, int &status, int timeout_ms)
                 r = ::waitpid(pid, &status, WNOHANG);
             } while (r < 0 && errno == EINTR);
             ended = r == pid;
-            return r != 0;
+            // One that is not ours yet may become so: a wrapper's encoder
+            // once the wrapper has gone, when we adopt orphans.
+            return r > 0 || (r < 0 && errno != EINTR && (errno != ECHILD || child_gone(pid)));
         },
         timeout_ms);
     return ended;

@@ -83,7 +83,8 @@ double last_time(const QString &report, const QString &key);
 
 // Whether a process of that number no longer exists (it has been reaped).
 bool child_gone(pid_t pid);
-// Waits for a child that no process object follows any more, processing
+// Waits for a child that no process object follows any more (or for a
+// process that becomes our child, with PR_SET_CHILD_SUBREAPER), processing
 // events meanwhile; false when it did not end in time.
 bool wait_for_child(pid_t pid, int &status, int timeout_ms = 30000);
 
