@@ -81,7 +81,8 @@ int stop_and_check()
 // pressed. The encoder's number goes to pid_file once it has encoded a
 // second; then the event loop runs until a signal ends the program, or
 // Exit is pressed (then is "exit"), or Stop is pressed and the job's end
-// checked (then is "stop").
+// checked (then is "stop"), or Stop is pressed and the event loop runs
+// (then is "stop-run").
 // Arguments: out_dir command pid_file then [input].
 int run_program(int argc, char **argv)
 {
@@ -120,6 +121,8 @@ int run_program(int argc, char **argv)
     } else {
         if (args.at(3) == QLatin1String("exit"))
             QTimer::singleShot(0, zarvoform->Exit_Button, &QPushButton::click);
+        else if (args.at(3) == QLatin1String("stop-run"))
+            QTimer::singleShot(0, progressform->stop_button, &QPushButton::click);
         rc = QApplication::exec();
     }
     destroy_windows();
@@ -353,31 +356,36 @@ private slots:
     }
 
     // An encoder that does not end on the termination signal is killed
-    // once the grace has passed, however the program went; the signal
-    // came once.
+    // once the grace has passed, however the program went, also when it
+    // went right after Stop; the signal came once.
     void stubbornEncoderIsKilled_data()
     {
         QTest::addColumn<int>("ending");
-        QTest::newRow("kill -9 of the program") << int(kToProgram);
-        QTest::newRow("Exit") << int(kByItself);
+        QTest::addColumn<QByteArray>("then");
+        QTest::newRow("kill -9 of the program") << int(kToProgram) << QByteArray("run");
+        QTest::newRow("Exit") << int(kByItself) << QByteArray("exit");
+        QTest::newRow("Stop, then kill -9 of the program") << int(kToProgram) << QByteArray("stop-run");
     }
     void stubbornEncoderIsKilled()
     {
         QFETCH(int, ending);
+        QFETCH(QByteArray, then);
         const testutil::FakeProgram stubborn(
             QStringLiteral("ffmpeg"), "#!/bin/sh\n"
                                       "trap 'echo term >> \"$(dirname \"$0\")/terms\"' TERM\n"
                                       "echo 'frame=   25 time=00:00:01.00 bitrate=N/A'\n"
                                       "while :; do sleep 0.1; done\n");
-        const pid_t encoder = start_program(QStringLiteral("ffmpeg -i /dev/video0"),
-                                            ending == kByItself ? "exit" : "run");
+        const QString terms = stubborn.file(QStringLiteral("terms"));
+        const pid_t encoder = start_program(QStringLiteral("ffmpeg -i /dev/video0"), then.constData());
         QVERIFY(encoder > 0);
+        if (then == "stop-run")
+            QVERIFY(testutil::wait_until([&] { return QFileInfo::exists(terms); }, 10000));
         QVERIFY(end_program(Ending(ending), SIGKILL));
         int status = 0;
         QVERIFY2(testutil::wait_for_child(encoder, status, 3 * TProcess::kTerminateGraceMs),
                  "the encoder goes on");
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        QCOMPARE(testutil::read_file(stubborn.file(QStringLiteral("terms"))), QByteArray("term\n"));
+        QCOMPARE(testutil::read_file(terms), QByteArray("term\n"));
     }
 };
 

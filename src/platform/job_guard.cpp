@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,12 +29,12 @@ bool group_gone(pid_t group)
     if (::dup2(program_gone, 0) < 0)
         ::_exit(1);
     descriptors::close_all_from(1);
+    // A byte: Stop; the end: the program has gone.
     char c;
-    for (;;) {
-        const ssize_t k = ::read(0, &c, 1);
-        if (k == 0 || (k < 0 && errno != EINTR))
-            break;
-    }
+    ssize_t k;
+    do {
+        k = ::read(0, &c, 1);
+    } while (k < 0 && errno == EINTR);
     job::signal(group, SIGTERM);
     const timespec step{0, kPollMs * 1000000L};
     for (int waited = 0; waited < grace_ms; waited += kPollMs) {
@@ -78,8 +79,10 @@ JobGuard::~JobGuard()
 bool JobGuard::start(pid_t group, int grace_ms)
 {
     disarm();
+    // A socket pair rather than a pipe: a write to a guard that has gone
+    // must not raise SIGPIPE in the program.
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return false;
     const pid_t pid = ::fork();
     if (pid == 0)
@@ -94,10 +97,21 @@ bool JobGuard::start(pid_t group, int grace_ms)
     return true;
 }
 
+bool JobGuard::terminate()
+{
+    if (guard_pid_ <= 0)
+        return false;
+    ssize_t k;
+    do {
+        k = ::send(program_end_, "t", 1, MSG_NOSIGNAL);
+    } while (k < 0 && errno == EINTR);
+    return k == 1;
+}
+
 void JobGuard::disarm()
 {
     if (guard_pid_ > 0) {
-        // Killed first, it cannot take the pipe's end below for the program's.
+        // Killed first, it cannot take the socket's end below for the program's.
         ::kill(guard_pid_, SIGKILL);
         while (::waitpid(guard_pid_, nullptr, 0) < 0 && errno == EINTR) {
         }

@@ -26,13 +26,13 @@ void signal(pid_t group, int sig);
 } // namespace job
 
 // A tiny process beside a job that must not outlive the program (a
-// recording, which nothing else ends). It waits only on a pipe whose other
+// recording, which nothing else ends). It waits only on a socket whose other
 // end only the program holds: when the program has gone, however it went
-// (a kill signal, the X server gone, a crash), the pipe's end reaches it.
-// Then it sends the job's group the termination signal, once (ffmpeg gives
-// its file's end up at a second one), kills the group if it has not ended
-// within the grace, and exits. It lives in a session of its own, out of the
-// terminal's reach too.
+// (a kill signal, the X server gone, a crash), the socket's end reaches it;
+// Stop writes to it. Then it sends the job's group the termination
+// signal, once (ffmpeg gives its file's end up at a second one), kills the
+// group if it has not ended within the grace, and exits. It lives in a
+// session of its own, out of the terminal's reach too.
 // (The system's parent-death signal was no use: it comes again for each of
 // the program's threads the child passes to as they end.)
 class JobGuard {
@@ -48,8 +48,12 @@ public:
     // Call with every signal blocked: the guard keeps them so.
     bool start(pid_t group, int grace_ms);
     bool armed() const { return guard_pid_ > 0; }
+    // Has the guard end the job now: the termination signal, and the kill
+    // once the grace has passed, also should the program go meanwhile.
+    // False when no guard runs.
+    bool terminate();
     // Kills and reaps the guard, which then sends nothing: the job has
-    // ended, or Stop signals it itself.
+    // ended.
     void disarm();
 
 private:

@@ -530,10 +530,11 @@ void TProcess::Terminate()
 {
     if (!Running() || terminated_)
         return;
-    // The guard would send a second one once the program has gone, and
-    // ffmpeg gives its file's end up at a second termination signal.
-    guard_.disarm();
-    signal_child(SIGTERM);
+    // A guarded job gets it from its guard, which then kills it after the
+    // grace even when the program goes meanwhile: one signal only, as
+    // ffmpeg gives its file's end up at a second one.
+    if (!guard_.terminate())
+        signal_child(SIGTERM);
     terminated_ = true;
     kill_deadline_.setRemainingTime(TerminateGraceMs);
 }
