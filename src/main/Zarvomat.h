@@ -110,7 +110,6 @@ private:
     void set_job_controls(bool running);
     QString build_command(const QString &input, int row, int pass);
     bool sequence_may_step();
-    void start_sequence_job(const QString &command, int row, int file_no, int file_count);
     void skip_line(const QString &target);
     void end_spent_batches();
     bool job_allowed(const CommandFiles &files, const QString &selected,
@@ -123,9 +122,6 @@ private:
     // What both passes of the file write: fixed by Convert for one file, by
     // the pass 1 step for a batch row; empty until then.
     QString twopass_target;
-    // Whether the armed sequence has started a job that the progress window
-    // must report before the next step.
-    bool sequence_job_started_ = false;
     // Whether set_job_controls last turned the controls off; the main
     // window's focus widget when it did, and the one Qt moved the focus to.
     bool job_controls_off_ = false;

@@ -266,7 +266,6 @@ void Tzarvoform::prepare_batch()
 {
     progressform->Memo1->clear();
     file_index = 1;
-    sequence_job_started_ = false;
     twopass_target.clear();
     if (twopass_chosen()) {
         pass_no = 1;
@@ -286,7 +285,6 @@ void Tzarvoform::start_twopass(const QString &target)
     twopass_target = target;
     pass_no = 1;
     twopass_running = true;
-    sequence_job_started_ = false;
 }
 
 void Tzarvoform::Timer1Timer()
@@ -365,18 +363,9 @@ QString Tzarvoform::build_command(const QString &input, int row, int pass)
 
 bool Tzarvoform::sequence_may_step()
 {
-    // The previous job of the sequence has been reported once the progress
-    // window's poller is off again. Before its first job a sequence waits
-    // only for the process: a recording's poller stays on after its end.
-    if (Process1->Running())
-        return false;
-    return !sequence_job_started_ || !progressform->IdleTimer1->isActive();
-}
-
-void Tzarvoform::start_sequence_job(const QString &command, int row, int file_no, int file_count)
-{
-    sequence_job_started_ = true;
-    start_job(command, row, file_no, file_count);
+    // The previous job has been reported once the progress window's poller
+    // is off again.
+    return !Process1->Running() && !progressform->IdleTimer1->isActive();
 }
 
 // A step's command, built from the settings and checked as every job is;
@@ -436,7 +425,7 @@ void Tzarvoform::next_job(int index)
                 if (!existing.isEmpty())
                     skip_line(existing.first());
                 else
-                    start_sequence_job(command, row, no, item_list.size());
+                    start_job(command, row, no, item_list.size());
             }))
             batch_running = false;
     }
@@ -451,13 +440,13 @@ void Tzarvoform::next_job(int index)
                         checked_step(twopass_item.path, kTwopassRow, 1, twopass_running, files);
                     if (command.isNull())
                         return;
-                    start_sequence_job(command, kTwopassRow, 1, 1);
+                    start_job(command, kTwopassRow, 1, 1);
                     progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
                 } else if (pass == 2) {
                     const QString command = pass2_command(twopass_running);
                     if (command.isNull())
                         return;
-                    start_sequence_job(command, kTwopassRow, 1, 1);
+                    start_job(command, kTwopassRow, 1, 1);
                     progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
                 }
             }))
@@ -489,7 +478,7 @@ void Tzarvoform::next_job(int index)
                         } else {
                             Command_Memo->appendPlainText(command);
                             pass_no = 2;
-                            start_sequence_job(command, row, file_index, item_list.size());
+                            start_job(command, row, file_index, item_list.size());
                             progressform->Memo1->appendPlainText(QStringLiteral(">>1st pass"));
                         }
                     }
@@ -502,7 +491,7 @@ void Tzarvoform::next_job(int index)
                     const int no = file_index;
                     ++file_index;
                     // Rows removed meanwhile leave it the last file of the batch.
-                    start_sequence_job(command, kTwopassRow, no, qMax(no, int(item_list.size())));
+                    start_job(command, kTwopassRow, no, qMax(no, int(item_list.size())));
                     progressform->Memo1->appendPlainText(QStringLiteral(">>2nd pass"));
                 }
                 if (item_list.size() < file_index)
