@@ -150,6 +150,7 @@ private slots:
         row("mencoder capture", "mencoder", R"(mencoder "/dev/video0" -o "/o/record.avi")", "/o/record.avi",
             {"/dev/video0"}, {"/o/record.avi"});
         row("mencoder without -o", "mencoder", "mencoder a.avi -ovc copy", "", {"a.avi"}, {});
+        row("mencoder to standard output", "mencoder", "mencoder a.avi -ovc copy -o -", "", {"a.avi"}, {});
         row("ffmpeg2theora as built", "ffmpeg2theora", R"(ffmpeg2theora "/v/a.avi" -V 400 -o "/o/a.ogg")",
             "/o/a.ogg", {"/v/a.avi"}, {"/o/a.ogg"});
         row("ffmpeg2theora, -o with its value glued on", "ffmpeg2theora",

@@ -438,13 +438,15 @@ struct Reader {
         set_output(output);
     }
 
+    // mencoder and ffmpeg2theora write their one output as named ("-":
+    // standard output).
     void set_output(const QString &output)
     {
-        if (output.isNull())
+        if (output.isNull() || output == QLatin1String("-"))
             return;
         r.writes << output;
         other(output);
-        if (!is_option(output) && output != QLatin1String("-"))
+        if (!is_option(output))
             r.target = output;
     }
 };
