@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "main/command_files.h"
+#include "main/globals.h"
 #include "main/tools.h"
 #include "support/testutil.h"
 
@@ -218,6 +219,17 @@ private slots:
         QCOMPARE(job_tool(command, "ffmpeg")->name, tool);
         QCOMPARE(files.programs, programs);
         QCOMPARE(files.shell_word, shell);
+    }
+
+    // The program the builders write for an encoder is that encoder.
+    void builtProgramIsItsEncoder()
+    {
+        const QString old = mencoder_bin;
+        mencoder_bin = "/opt/mp/mencoder-1.5";
+        const CommandFiles files = read_command("/opt/mp/mencoder-1.5 a.avi -O b.avi", "ffmpeg");
+        mencoder_bin = old;
+        QCOMPARE(files.tool->name, QStringLiteral("mencoder"));
+        QCOMPARE(files.target, QStringLiteral("b.avi"));
     }
 
     // %1 is a folder holding in/a.avi, in/b.avi, in/part000.avi,

@@ -28,9 +28,12 @@ const Tool *tool_named(const QString &name)
 
 CommandEncoder command_encoder(const QStringList &words)
 {
-    for (int i = 0; i < words.size(); ++i)
-        if (const Tool *t = tool_named(QFileInfo(words.at(i)).fileName()))
-            return {t, i};
+    for (int i = 0; i < words.size(); ++i) {
+        const QString name = QFileInfo(words.at(i)).fileName();
+        for (const Tool &t : kTools)
+            if (name == t.name || name == QFileInfo(*t.program).fileName())
+                return {&t, i};
+    }
     return {};
 }
 

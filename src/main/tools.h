@@ -19,9 +19,9 @@ struct Tool {
 const Tool *tool_named(const QString &name);
 
 // The encoder a command's words run, and the word that names it: the
-// first word when its file name is one of the three, else the first later
-// word whose file name is (behind nice, env, ionice ...); no tool and -1
-// when none is.
+// first word when its file name is one of the three (or that of the
+// program the builders write for it), else the first later word whose file
+// name is (behind nice, env, ionice ...); no tool and -1 when none is.
 struct CommandEncoder {
     const Tool *tool = nullptr;
     int word = -1;
